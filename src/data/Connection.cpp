@@ -1,0 +1,237 @@
+#include "data/Connection.h"
+
+#include "data/FirebirdApi.h"
+#include "data/NamedParameters.h"
+#include "data/Query.h"
+
+#include <algorithm>
+
+using namespace Firebird;
+
+namespace db {
+
+Transaction::Transaction(Connection& connection)
+    : connection_(&connection)
+{
+    connection_->registerTransaction(this);
+}
+
+Transaction::~Transaction()
+{
+    if (handle_) {
+        try {
+            rollback();
+        } catch (const Error&) {
+            // The attachment may already be gone; nothing more can be done here.
+        }
+    }
+    connection_->unregisterTransaction(this);
+}
+
+void Transaction::start()
+{
+    if (handle_)
+        throw Error(QStringLiteral("transaction is already active"));
+    if (!connection_->isOpen())
+        throw Error(QStringLiteral("database is not connected"));
+    fbapi::Xpb tpb(IXpbBuilder::TPB);
+    tpb.tag(isc_tpb_write).tag(isc_tpb_read_committed).tag(isc_tpb_rec_version).tag(isc_tpb_nowait);
+    handle_ = fbapi::guarded([&](auto* st) {
+        return connection_->handle()->startTransaction(st, tpb.length(), tpb.buffer());
+    });
+}
+
+void Transaction::ensureStarted()
+{
+    if (!handle_)
+        start();
+}
+
+void Transaction::commit()
+{
+    if (!handle_)
+        return;
+    fbapi::guarded([&](auto* st) { handle_->commit(st); });
+    handle_ = nullptr;
+}
+
+void Transaction::commitRetaining()
+{
+    if (handle_)
+        fbapi::guarded([&](auto* st) { handle_->commitRetaining(st); });
+}
+
+void Transaction::rollback()
+{
+    if (!handle_)
+        return;
+    fbapi::guarded([&](auto* st) { handle_->rollback(st); });
+    handle_ = nullptr;
+}
+
+void Transaction::rollbackRetaining()
+{
+    if (handle_)
+        fbapi::guarded([&](auto* st) { handle_->rollbackRetaining(st); });
+}
+
+ITransaction* Transaction::handle()
+{
+    ensureStarted();
+    return handle_;
+}
+
+void Transaction::forget()
+{
+    if (handle_)
+        handle_->release();
+    handle_ = nullptr;
+}
+
+Connection::Connection()
+    : transaction_(std::make_unique<Transaction>(*this))
+{
+}
+
+Connection::~Connection()
+{
+    try {
+        close();
+    } catch (const Error&) {
+    }
+    transaction_.reset();
+}
+
+void Connection::open(const ConnectionParams& params)
+{
+    close();
+    fbapi::Xpb dpb(IXpbBuilder::DPB);
+    dpb.text(isc_dpb_user_name, params.user)
+        .text(isc_dpb_password, params.password)
+        .text(isc_dpb_lc_ctype, QStringLiteral("UTF8"))
+        .tag(isc_dpb_utf8_filename);
+    const QByteArray path = params.database.toUtf8();
+    attachment_ = fbapi::guarded([&](auto* st) {
+        return fbapi::provider()->attachDatabase(st, path.constData(), dpb.length(), dpb.buffer());
+    });
+    params_ = params;
+    ++generation_;
+}
+
+void Connection::close()
+{
+    if (!attachment_)
+        return;
+    for (Transaction* t : transactions_) {
+        try {
+            t->rollback();
+        } catch (const Error&) {
+            t->forget();
+        }
+    }
+    IAttachment* attachment = attachment_;
+    attachment_ = nullptr;
+    try {
+        fbapi::guarded([&](auto* st) { attachment->detach(st); });
+    } catch (const Error&) {
+        attachment->release();
+        throw;
+    }
+}
+
+void Connection::createDatabase(const ConnectionParams& params, int pageSize, const QString& defaultCharset)
+{
+    fbapi::Xpb dpb(IXpbBuilder::DPB);
+    dpb.text(isc_dpb_user_name, params.user)
+        .text(isc_dpb_password, params.password)
+        .text(isc_dpb_lc_ctype, QStringLiteral("UTF8"))
+        .text(isc_dpb_set_db_charset, defaultCharset)
+        .integer(isc_dpb_page_size, pageSize)
+        .integer(isc_dpb_sql_dialect, 3)
+        .tag(isc_dpb_utf8_filename);
+    const QByteArray path = params.database.toUtf8();
+    IAttachment* attachment = fbapi::guarded([&](auto* st) {
+        return fbapi::provider()->createDatabase(st, path.constData(), dpb.length(), dpb.buffer());
+    });
+    fbapi::guarded([&](auto* st) { attachment->detach(st); });
+}
+
+std::vector<Row> Connection::select(const QString& sql, const Params& params)
+{
+    Query q(*this, sql);
+    q.bind(params);
+    return q.fetchAll();
+}
+
+std::optional<Row> Connection::selectOne(const QString& sql, const Params& params)
+{
+    Query q(*this, sql);
+    q.bind(params);
+    q.open();
+    if (!q.next())
+        return std::nullopt;
+    return q.row();
+}
+
+Value Connection::selectValue(const QString& sql, const Params& params)
+{
+    const std::optional<Row> row = selectOne(sql, params);
+    return row && row->size() > 0 ? row->at(0) : Value();
+}
+
+qint64 Connection::execute(const QString& sql, const Params& params)
+{
+    Query q(*this, sql);
+    q.bind(params);
+    return q.execute();
+}
+
+void Connection::executeDefinition(const QString& sql)
+{
+    Transaction own(*this);
+    Query q(*this, own, sql);
+    q.execute();
+    own.commit();
+}
+
+namespace {
+
+QString checkedName(const QString& generator)
+{
+    if (!isPlainIdentifier(generator))
+        throw Error(QStringLiteral("invalid generator name: %1").arg(generator));
+    return generator;
+}
+
+} // namespace
+
+qint64 Connection::nextValue(const QString& generator, qint64 increment)
+{
+    return selectValue(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(checkedName(generator)).arg(increment)).toInt();
+}
+
+void Connection::setGenerator(const QString& generator, qint64 value)
+{
+    // Generators are outside transactions: the new value counts at once for every connection.
+    execute(QStringLiteral("SET GENERATOR %1 TO %2").arg(checkedName(generator)).arg(value));
+}
+
+bool Connection::tableExists(const QString& table)
+{
+    return selectValue(QStringLiteral("SELECT COUNT(*) QTDE FROM RDB$RELATIONS WHERE RDB$FLAGS=1 AND RDB$RELATION_NAME=:NOME"),
+               {{QStringLiteral("NOME"), table}})
+               .toInt()
+        > 0;
+}
+
+void Connection::registerTransaction(Transaction* t)
+{
+    transactions_.push_back(t);
+}
+
+void Connection::unregisterTransaction(Transaction* t)
+{
+    transactions_.erase(std::remove(transactions_.begin(), transactions_.end(), t), transactions_.end());
+}
+
+} // namespace db

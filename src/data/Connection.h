@@ -1,0 +1,109 @@
+#pragma once
+
+#include "data/DbError.h"
+#include "data/Row.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+}
+
+namespace db {
+
+class Connection;
+
+using Params = std::vector<std::pair<QString, Value>>;
+
+struct ConnectionParams
+{
+    QString database; // "path" (embedded engine or local server) or "server:path"
+    QString user;
+    QString password;
+};
+
+// A transaction with the program's one set of parameters: read committed, record version, no wait
+// (a lock conflict fails at once instead of waiting).
+class Transaction
+{
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction(); // rolls back when still active
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    Connection& connection() const { return *connection_; }
+    bool isActive() const { return handle_ != nullptr; }
+    void start();
+    void ensureStarted();
+    void commit();
+    void commitRetaining();
+    void rollback();
+    void rollbackRetaining();
+
+    Firebird::ITransaction* handle(); // starts the transaction when needed
+
+private:
+    friend class Connection;
+    void forget(); // the attachment went away under it
+
+    Connection* connection_;
+    Firebird::ITransaction* handle_ = nullptr;
+};
+
+// An attachment to one database, with its default transaction.
+class Connection
+{
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void open(const ConnectionParams& params);
+    void close();
+    bool isOpen() const { return attachment_ != nullptr; }
+    const ConnectionParams& params() const { return params_; }
+
+    // Creates an empty database file; the connection is left closed.
+    static void createDatabase(const ConnectionParams& params, int pageSize, const QString& defaultCharset);
+
+    Transaction& transaction() { return *transaction_; }
+
+    // Shortcuts on the default transaction, which they start when it is not active (they never
+    // commit it).
+    std::vector<Row> select(const QString& sql, const Params& params = {});
+    std::optional<Row> selectOne(const QString& sql, const Params& params = {});
+    Value selectValue(const QString& sql, const Params& params = {}); // first column of first row
+    qint64 execute(const QString& sql, const Params& params = {});
+    // Data definition runs in a transaction of its own, committed at once.
+    void executeDefinition(const QString& sql);
+
+    // Generators. Names come from the program's code only and must be plain SQL names.
+    qint64 nextValue(const QString& generator, qint64 increment = 1);
+    void setGenerator(const QString& generator, qint64 value);
+
+    bool tableExists(const QString& table);
+
+    Firebird::IAttachment* handle() const { return attachment_; }
+    // Changes on every open, so prepared statements know they belong to an older attachment.
+    int generation() const { return generation_; }
+
+private:
+    friend class Transaction;
+    void registerTransaction(Transaction* t);
+    void unregisterTransaction(Transaction* t);
+
+    ConnectionParams params_;
+    Firebird::IAttachment* attachment_ = nullptr;
+    int generation_ = 0;
+    std::vector<Transaction*> transactions_; // before transaction_, which registers itself here
+    std::unique_ptr<Transaction> transaction_;
+};
+
+} // namespace db

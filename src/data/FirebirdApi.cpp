@@ -1,0 +1,99 @@
+#include "data/FirebirdApi.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace db::fbapi {
+
+namespace {
+
+// The embedded engine keeps its lock files in a folder shared by every process that opens a
+// database. The packaged default belongs to the server's account; an ordinary user gets a folder of
+// their own so the program runs without extra rights. The engine's exclusive file lock still keeps
+// two engines from opening the same database.
+void chooseLockFolder()
+{
+    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
+        return;
+    const QFileInfo packaged(QStringLiteral("/tmp/firebird"));
+    if (!packaged.exists() || (packaged.isWritable() && packaged.isExecutable()))
+        return;
+    const QString own = QDir::temp().filePath(QStringLiteral("qiro01-firebird-%1").arg(getuid()));
+    QDir().mkpath(own);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(own));
+}
+
+} // namespace
+
+Firebird::IMaster* master()
+{
+    static Firebird::IMaster* instance = [] {
+        chooseLockFolder();
+        return Firebird::fb_get_master_interface();
+    }();
+    return instance;
+}
+
+Firebird::IUtil* util()
+{
+    return master()->getUtilInterface();
+}
+
+Firebird::IProvider* provider()
+{
+    static Firebird::IProvider* instance = master()->getDispatcher();
+    return instance;
+}
+
+QString statusText(Firebird::IStatus* status)
+{
+    char buffer[4096];
+    util()->formatStatus(buffer, sizeof buffer, status);
+    return QString::fromUtf8(buffer).trimmed();
+}
+
+Xpb::Xpb(unsigned kind)
+{
+    builder_ = guarded([&](auto* st) { return util()->getXpbBuilder(st, kind, nullptr, 0); });
+}
+
+Xpb::~Xpb()
+{
+    if (builder_)
+        builder_->dispose();
+}
+
+Xpb& Xpb::tag(unsigned char t)
+{
+    guarded([&](auto* st) { builder_->insertTag(st, t); });
+    return *this;
+}
+
+Xpb& Xpb::text(unsigned char t, const QString& value)
+{
+    const QByteArray bytes = value.toUtf8();
+    guarded([&](auto* st) { builder_->insertString(st, t, bytes.constData()); });
+    return *this;
+}
+
+Xpb& Xpb::integer(unsigned char t, int value)
+{
+    guarded([&](auto* st) { builder_->insertInt(st, t, value); });
+    return *this;
+}
+
+unsigned Xpb::length()
+{
+    return guarded([&](auto* st) { return builder_->getBufferLength(st); });
+}
+
+const unsigned char* Xpb::buffer()
+{
+    return guarded([&](auto* st) { return builder_->getBuffer(st); });
+}
+
+} // namespace db::fbapi

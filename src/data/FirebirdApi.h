@@ -1,0 +1,55 @@
+#pragma once
+
+// Internal to the database layer: the Firebird client's entry points and the conversion of its
+// status into db::Error.
+
+#include "data/DbError.h"
+
+#include <firebird/Interface.h>
+#include <functional>
+
+namespace db::fbapi {
+
+Firebird::IMaster* master();
+Firebird::IUtil* util();
+Firebird::IProvider* provider();
+
+QString statusText(Firebird::IStatus* status);
+
+// Runs `call` with a throwing status wrapper and turns a Firebird failure into db::Error.
+template <typename F>
+auto guarded(F&& call)
+{
+    Firebird::ThrowStatusWrapper status(master()->getStatus());
+    struct Disposer
+    {
+        Firebird::ThrowStatusWrapper& s;
+        ~Disposer() { s.dispose(); }
+    } disposer{status};
+    try {
+        return call(&status);
+    } catch (const Firebird::FbException& e) {
+        throw Error(statusText(e.getStatus()));
+    }
+}
+
+// Builds a parameter block (DPB, TPB, SPB) with Firebird's own builder.
+class Xpb
+{
+public:
+    explicit Xpb(unsigned kind);
+    ~Xpb();
+    Xpb(const Xpb&) = delete;
+    Xpb& operator=(const Xpb&) = delete;
+
+    Xpb& tag(unsigned char t);
+    Xpb& text(unsigned char t, const QString& value);
+    Xpb& integer(unsigned char t, int value);
+    unsigned length();
+    const unsigned char* buffer();
+
+private:
+    Firebird::IXpbBuilder* builder_ = nullptr;
+};
+
+} // namespace db::fbapi

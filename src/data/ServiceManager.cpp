@@ -1,0 +1,128 @@
+#include "data/ServiceManager.h"
+
+#include "data/FirebirdApi.h"
+
+using namespace Firebird;
+
+namespace db {
+
+namespace {
+
+class Service
+{
+public:
+    explicit Service(const ServiceLogin& login)
+    {
+        fbapi::Xpb spb(IXpbBuilder::SPB_ATTACH);
+        spb.text(isc_spb_user_name, login.user).text(isc_spb_password, login.password).tag(isc_spb_utf8_filename);
+        const QByteArray name =
+            (login.server.isEmpty() ? QStringLiteral("service_mgr") : login.server + QStringLiteral(":service_mgr")).toUtf8();
+        handle_ = fbapi::guarded([&](auto* st) {
+            return fbapi::provider()->attachServiceManager(st, name.constData(), spb.length(), spb.buffer());
+        });
+    }
+
+    ~Service()
+    {
+        if (!handle_)
+            return;
+        try {
+            fbapi::guarded([&](auto* st) { handle_->detach(st); });
+        } catch (const Error&) {
+            handle_->release();
+        }
+    }
+
+    void start(fbapi::Xpb& spb)
+    {
+        fbapi::guarded([&](auto* st) { handle_->start(st, spb.length(), spb.buffer()); });
+    }
+
+    // Hands every output line to `onLine` until the service reports the end of its output.
+    void readLines(const ServiceManager::LineCallback& onLine)
+    {
+        const unsigned char items[] = {isc_info_svc_line};
+        unsigned char buffer[16384];
+        for (;;) {
+            fbapi::guarded([&](auto* st) { handle_->query(st, 0, nullptr, sizeof items, items, sizeof buffer, buffer); });
+            bool more = false;
+            const unsigned char* p = buffer;
+            const unsigned char* end = buffer + sizeof buffer;
+            while (p < end && *p != isc_info_end) {
+                const unsigned char item = *p++;
+                if (item == isc_info_svc_line) {
+                    const auto length = static_cast<unsigned short>(isc_portable_integer(p, 2));
+                    p += 2;
+                    if (length > 0) {
+                        more = true;
+                        if (onLine)
+                            onLine(QString::fromUtf8(reinterpret_cast<const char*>(p), length));
+                    }
+                    p += length;
+                } else if (item == isc_info_truncated || item == isc_info_svc_timeout || item == isc_info_data_not_ready) {
+                    more = true;
+                } else {
+                    break;
+                }
+            }
+            if (!more)
+                return;
+        }
+    }
+
+private:
+    IService* handle_ = nullptr;
+};
+
+void fillBackup(fbapi::Xpb& spb, const QString& database, const QString& backupFile, bool verbose)
+{
+    spb.tag(isc_action_svc_backup)
+        .text(isc_spb_dbname, database)
+        .text(isc_spb_bkp_file, backupFile)
+        .integer(isc_spb_options, isc_spb_bkp_ignore_limbo | isc_spb_bkp_non_transportable);
+    if (verbose)
+        spb.tag(isc_spb_verbose);
+}
+
+} // namespace
+
+void ServiceManager::backup(const ServiceLogin& login, const QString& database, const QString& backupFile,
+                            const LineCallback& onLine)
+{
+    Service service(login);
+    fbapi::Xpb spb(IXpbBuilder::SPB_START);
+    fillBackup(spb, database, backupFile, true);
+    service.start(spb);
+    service.readLines(onLine);
+}
+
+void ServiceManager::startBackup(const ServiceLogin& login, const QString& database, const QString& backupFile)
+{
+    // Without verbose output the service has nothing to hand back and runs to its end after the
+    // handle is let go.
+    Service service(login);
+    fbapi::Xpb spb(IXpbBuilder::SPB_START);
+    fillBackup(spb, database, backupFile, false);
+    service.start(spb);
+}
+
+void ServiceManager::restore(const ServiceLogin& login, const QString& backupFile, const QString& database,
+                             const RestoreOptions& options, const LineCallback& onLine)
+{
+    Service service(login);
+    fbapi::Xpb spb(IXpbBuilder::SPB_START);
+    int flags = options.replace ? isc_spb_res_replace : isc_spb_res_create;
+    if (options.useAllSpace)
+        flags |= isc_spb_res_use_all_space;
+    spb.tag(isc_action_svc_restore)
+        .text(isc_spb_bkp_file, backupFile)
+        .text(isc_spb_dbname, database)
+        .integer(isc_spb_res_page_size, options.pageSize)
+        .integer(isc_spb_res_buffers, options.pageBuffers)
+        .integer(isc_spb_options, flags)
+        .tag(isc_spb_verbose);
+    service.start(spb);
+    service.readLines(onLine);
+}
+
+} // namespace db

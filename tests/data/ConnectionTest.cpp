@@ -1,0 +1,154 @@
+#include "data/Connection.h"
+#include "data/Query.h"
+#include "data/ServiceManager.h"
+#include "support/TempFolder.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace db;
+
+namespace {
+
+class ConnectionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        params = {folder.file("T.FDB"), "SYSDBA", "pluvianes"};
+        Connection::createDatabase(params, 4096, "WIN1252");
+        conn.open(params);
+        conn.executeDefinition("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), CODIGO CHAR(6), "
+                               "VALOR NUMERIC(15,2), DIA DATE, HORA TIME, PEQUENO SMALLINT)");
+        conn.executeDefinition("CREATE GENERATOR GEN_T");
+    }
+
+    TempFolder folder;
+    ConnectionParams params;
+    Connection conn;
+};
+
+} // namespace
+
+TEST_F(ConnectionTest, TypedValuesGoInAsParametersAndComeBackExactly)
+{
+    const QString name = QString::fromUtf8("D'ÁVILA ÇÃO");
+    conn.execute("INSERT INTO T VALUES (:ID, :NOME, :COD, :VALOR, :DIA, :HORA, :P)",
+                 {{"ID", 1}, {"NOME", name}, {"COD", "01"}, {"VALOR", Decimal{15050, 2}}, {"DIA", QDate(2024, 2, 29)},
+                  {"HORA", QTime(17, 42, 5)}, {"P", 9999}});
+    conn.execute("INSERT INTO T (ID, NOME) VALUES (:ID, :NOME)", {{"ID", 2}, {"NOME", Value()}});
+
+    const auto rows = conn.select("SELECT * FROM T ORDER BY ID");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["NOME"].toString(), name);
+    EXPECT_EQ(rows[0]["codigo"].toString(), "01"); // CHAR padding removed
+    EXPECT_EQ(rows[0]["VALOR"].toDecimal(), (Decimal{15050, 2}));
+    EXPECT_EQ(rows[0]["VALOR"].toString(), "150.50");
+    EXPECT_EQ(rows[0]["DIA"].toDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(rows[0]["HORA"].toTime(), QTime(17, 42, 5));
+    EXPECT_EQ(rows[0]["PEQUENO"].toInt(), 9999);
+    EXPECT_TRUE(rows[1]["NOME"].isNull());
+    EXPECT_TRUE(rows[1]["DIA"].isNull());
+
+    // An apostrophe is data, never part of the statement.
+    EXPECT_EQ(conn.selectValue("SELECT COUNT(*) FROM T WHERE NOME = :N", {{"N", name}}).toInt(), 1);
+    EXPECT_THROW(rows[0]["NAO_EXISTE"], Error);
+}
+
+TEST_F(ConnectionTest, PreparedQueryRunsAgainWithNewValues)
+{
+    Query insert(conn, "INSERT INTO T (ID, NOME) VALUES (:ID, :NOME)");
+    for (int i = 1; i <= 50; ++i) {
+        insert.bind("ID", i);
+        insert.bind("NOME", i % 2 ? Value(QString(i, QLatin1Char('X')).left(20)) : Value());
+        EXPECT_EQ(insert.execute(), 1);
+    }
+    EXPECT_EQ(conn.selectValue("SELECT COUNT(NOME) FROM T").toInt(), 25);
+    EXPECT_EQ(conn.execute("DELETE FROM T WHERE ID > :N", {{"N", 40}}), 10);
+    EXPECT_THROW(insert.bind("OUTRO", 1), Error);
+}
+
+TEST_F(ConnectionTest, ErrorsCarryFirebirdsWholeText)
+{
+    conn.execute("INSERT INTO T (ID) VALUES (1)");
+    try {
+        conn.execute("INSERT INTO T (ID) VALUES (1)");
+        FAIL() << "duplicate key accepted";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains("violation of PRIMARY or UNIQUE KEY")) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains("\"T\"")) << e.text().toStdString();
+    }
+    try {
+        conn.execute("INSERT INTO T (ID) VALUES (NULL)");
+        FAIL() << "null key accepted";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains("validation error")) << e.text().toStdString();
+    }
+    // A value longer than its column is refused, not cut.
+    EXPECT_THROW(conn.execute("INSERT INTO T (ID, CODIGO) VALUES (3, :C)", {{"C", "1234567"}}), Error);
+}
+
+TEST_F(ConnectionTest, TransactionsCommitAndRollBackWithOrWithoutContext)
+{
+    Transaction& tr = conn.transaction();
+    conn.execute("INSERT INTO T (ID) VALUES (1)");
+    tr.rollbackRetaining();
+    EXPECT_TRUE(tr.isActive());
+    conn.execute("INSERT INTO T (ID) VALUES (2)");
+    tr.commitRetaining();
+    conn.execute("INSERT INTO T (ID) VALUES (3)");
+    tr.rollback();
+    EXPECT_FALSE(tr.isActive());
+
+    Connection other;
+    other.open(params);
+    EXPECT_EQ(other.selectValue("SELECT LIST(ID) FROM T").toString(), "2");
+}
+
+TEST_F(ConnectionTest, LockConflictFailsAtOnce)
+{
+    conn.execute("INSERT INTO T (ID) VALUES (1)");
+    conn.transaction().commit();
+    Connection other;
+    other.open(params);
+    conn.execute("UPDATE T SET NOME='A' WHERE ID=1");
+    try {
+        other.execute("UPDATE T SET NOME='B' WHERE ID=1");
+        FAIL() << "no conflict";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains("deadlock") || e.text().contains("lock conflict")) << e.text().toStdString();
+    }
+}
+
+TEST_F(ConnectionTest, GeneratorsAndTableExistence)
+{
+    EXPECT_EQ(conn.nextValue("GEN_T"), 1);
+    EXPECT_EQ(conn.nextValue("GEN_T"), 2);
+    conn.setGenerator("GEN_T", 0);
+    EXPECT_EQ(conn.nextValue("GEN_T"), 1);
+    EXPECT_THROW(conn.nextValue("GEN_T; DROP TABLE T"), Error);
+    EXPECT_TRUE(conn.tableExists("T"));
+    EXPECT_FALSE(conn.tableExists("RL_PROCEDIMENTO_DETALHE"));
+}
+
+TEST_F(ConnectionTest, BackupAndRestoreReportTheirLines)
+{
+    conn.execute("INSERT INTO T (ID, NOME) VALUES (7, 'SETE')");
+    conn.transaction().commit();
+    const QString backup = folder.file("T.FBK");
+    QStringList lines;
+    ServiceManager::backup({{}, "SYSDBA", "pluvianes"}, params.database, backup, [&](const QString& l) { lines << l; });
+    EXPECT_TRUE(QFileInfo::exists(backup));
+    EXPECT_GT(lines.size(), 5);
+
+    const QString restored = folder.file("R.FDB");
+    lines.clear();
+    ServiceManager::restore({{}, "SYSDBA", "pluvianes"}, backup, restored, {}, [&](const QString& l) { lines << l; });
+    EXPECT_GT(lines.size(), 5);
+    Connection r;
+    r.open({restored, "SYSDBA", "pluvianes"});
+    EXPECT_EQ(r.selectValue("SELECT NOME FROM T WHERE ID=7").toString(), "SETE");
+
+    EXPECT_THROW(ServiceManager::restore({{}, "SYSDBA", "pluvianes"}, folder.file("NADA.FBK"), folder.file("X.FDB"), {}, {}),
+                 Error);
+}
