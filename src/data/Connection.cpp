@@ -10,8 +10,9 @@ using namespace Firebird;
 
 namespace db {
 
-Transaction::Transaction(Connection& connection)
+Transaction::Transaction(Connection& connection, Access access)
     : connection_(&connection)
+    , access_(access)
 {
     connection_->registerTransaction(this);
 }
@@ -35,7 +36,7 @@ void Transaction::start()
     if (!connection_->isOpen())
         throw Error(QStringLiteral("database is not connected"));
     fbapi::Xpb tpb(IXpbBuilder::TPB);
-    tpb.tag(isc_tpb_write).tag(isc_tpb_read_committed).tag(isc_tpb_rec_version).tag(isc_tpb_nowait);
+    tpb.tag(access_ == Access::ReadOnly ? isc_tpb_read : isc_tpb_write).tag(isc_tpb_read_committed).tag(isc_tpb_rec_version).tag(isc_tpb_nowait);
     handle_ = fbapi::guarded([&](auto* st) {
         return connection_->handle()->startTransaction(st, tpb.length(), tpb.buffer());
     });
@@ -212,8 +213,9 @@ qint64 Connection::nextValue(const QString& generator, qint64 increment)
 
 void Connection::setGenerator(const QString& generator, qint64 value)
 {
-    // Generators are outside transactions: the new value counts at once for every connection.
-    execute(QStringLiteral("SET GENERATOR %1 TO %2").arg(checkedName(generator)).arg(value));
+    // Setting a generator is data definition: it takes effect when its own transaction commits, so
+    // it never waits for (or is undone with) the work of the default transaction.
+    executeDefinition(QStringLiteral("SET GENERATOR %1 TO %2").arg(checkedName(generator)).arg(value));
 }
 
 bool Connection::tableExists(const QString& table)

@@ -28,11 +28,14 @@ struct ConnectionParams
 };
 
 // A transaction with the program's one set of parameters: read committed, record version, no wait
-// (a lock conflict fails at once instead of waiting).
+// (a lock conflict fails at once instead of waiting). A read-only one suits long-open cursors such
+// as those of the lookup grids: the server never has to keep old record versions for it.
 class Transaction
 {
 public:
-    explicit Transaction(Connection& connection);
+    enum class Access { ReadWrite, ReadOnly };
+
+    explicit Transaction(Connection& connection, Access access = Access::ReadWrite);
     ~Transaction(); // rolls back when still active
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -53,6 +56,7 @@ private:
     void forget(); // the attachment went away under it
 
     Connection* connection_;
+    Access access_;
     Firebird::ITransaction* handle_ = nullptr;
 };
 

@@ -1,0 +1,69 @@
+#include "app/Aplicacao.h"
+
+#include "app/ConexaoBanco.h"
+#include "app/FrmConfiguracao.h"
+#include "app/FrmPrincipal.h"
+#include "rules/UFuncoes.h"
+
+#include <QApplication>
+#include <QDebug>
+
+Aplicacao::Aplicacao(const QString& pastaSistema, const QString& arquivoPrograma)
+    : dm_(pastaSistema)
+    , execucao_(std::make_unique<ExecucaoPrograma>(dm_, arquivoPrograma))
+{
+    AbrirConfiguracao = [this] {
+        if (configuracaoAberta_)
+            return;
+        configuracaoAberta_ = true;
+        TFrmConfiguracao janela(dm_, *execucao_, principal_.get());
+        janela.exec();
+        configuracaoAberta_ = false;
+    };
+}
+
+Aplicacao::~Aplicacao() = default;
+
+bool Aplicacao::Iniciar()
+{
+    dm_.LerConfiguracao();
+    if (dm_.PrimeiroInicio()) {
+        AbrirConfiguracao();
+        if (execucao_->Encerrando())
+            return false;
+    }
+    if (!dm_.ConectarBancos(dm_.CaminhoBanco)) {
+        qWarning().noquote() << "conexão:" << dm_.UltimoErroConexao();
+        UFuncoes::Mensagem(QStringLiteral("NÃO FOI POSSÍVEL A CONEXÃO COM O BANCO DE DADOS.\r\n"
+                                          "FAVOR INDIQUE O CAMINHO DO BANCO DE DADOS NA TELA DE CONFIGURAÇÃO!"),
+                           QStringLiteral("AVISO"), -1);
+        AbrirConfiguracao();
+        if (execucao_->Encerrando() || !dm_.ConectarBancos(dm_.CaminhoBanco))
+            return false;
+    }
+    try {
+        dm_.CompetenciaTabela = dm_.QryControle()["DT_CMPT_TUP"].toString();
+    } catch (const db::Error& e) {
+        UFuncoes::Erro(e.text());
+        return false;
+    }
+    QApplication::setApplicationDisplayName(QString());
+    QCoreApplication::setApplicationName(QStringLiteral("QIRO-01"));
+    principal_ = std::make_unique<TFrmPrincipal>(dm_);
+    definirComandosDoSistema();
+    return true;
+}
+
+void Aplicacao::definirComandosDoSistema()
+{
+    TFrmPrincipal& p = *principal_;
+    p.DefinirComando("Configuracoes", [this] { AbrirConfiguracao(); });
+    p.DefinirComando("CopiaSeguranca", [this] {
+        if (dm_.SistemaLocal == SistemaLocalRede)
+            UFuncoes::Mensagem(QStringLiteral("BACKUP SÓ PODE SER REALIZADO POR MEIO DO SERVIDOR!"), QStringLiteral("AVISO"), 1);
+    });
+    p.DefinirComando("Restaurar", [this] {
+        if (dm_.SistemaLocal == SistemaLocalRede)
+            UFuncoes::Mensagem(QStringLiteral("RESTAURAÇÃO SÓ PODE SER REALIZADA POR MEIO DO SERVIDOR!"), QStringLiteral("AVISO"), 1);
+    });
+}

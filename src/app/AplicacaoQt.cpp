@@ -1,0 +1,28 @@
+#include "app/AplicacaoQt.h"
+
+#include "data/DbError.h"
+#include "rules/Presenter.h"
+
+#include <QLocale>
+#include <exception>
+
+AplicacaoQt::AplicacaoQt(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("QIRO-01"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
+
+bool AplicacaoQt::notify(QObject* receiver, QEvent* event)
+{
+    QString texto;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const db::Error& e) {
+        texto = e.text();
+    } catch (const std::exception& e) {
+        texto = QString::fromLocal8Bit(e.what());
+    }
+    Presenter::current().message({QStringLiteral("QIRO-01"), texto, MessageIcon::Error, {MessageButton::Ok}});
+    return false;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QApplication>
+
+// The application object. An error that the running command does not catch ends that command only:
+// it is shown in a box titled "QIRO-01" and the window that was open stays open.
+class AplicacaoQt : public QApplication
+{
+public:
+    AplicacaoQt(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class TDMQIRO01;
+namespace db {
+class Connection;
+}
+
+// One step of the schema upgrade: the work on the reference database (may be empty) and the log
+// lines written once the step's version is committed.
+struct PassoAtualizacao
+{
+    int versao;
+    std::function<void(db::Connection& referencia)> trabalho;
+    QStringList linhas;
+};
+
+// Every step in ascending order of version.
+const std::vector<PassoAtualizacao>& PassosAtualizacao();
+
+// Brings the databases from `versaoLida` to the current version, step by step. Each step commits
+// its version as soon as it is done, so a failure leaves the version of the last completed step
+// and the next start resumes there. The reference-database work of a step can run again safely:
+// a step that failed after that work was committed does not stop the next attempt.
+class AtualizadorBanco
+{
+public:
+    using Log = std::function<void(const QString& linha)>;
+
+    AtualizadorBanco(db::Connection& principal, db::Connection& referencia);
+
+    // True when every missing step ran.
+    bool Executar(int versaoLida, const Log& log);
+    QString Erro() const { return erro_; }
+
+private:
+    db::Connection& principal_;
+    db::Connection& referencia_;
+    QString erro_;
+};
+
+// Starts a server-side backup of the main database before an upgrade and does not wait for it.
+// A backup that cannot start is silent: the upgrade goes on without it.
+void IniciarBackupPreAtualizacao(TDMQIRO01& dm, const QString& versaoAtual);

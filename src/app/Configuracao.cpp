@@ -1,0 +1,45 @@
+#include "app/Configuracao.h"
+
+#include "app/ConexaoBanco.h"
+#include "app/DMQIRO01.h"
+#include "app/IniFile.h"
+
+#include <QDir>
+
+DadosConfiguracao LerDadosConfiguracao(const QString& arquivo, const QString& pastaSistema, bool* lido)
+{
+    IniFile ini(arquivo);
+    DadosConfiguracao d;
+    const bool ok = ini.load();
+    if (lido)
+        *lido = ok;
+    if (!ok) {
+        d.caminho = QDir::toNativeSeparators(QDir::rootPath());
+        d.usuario = TDMQIRO01::UsuarioPadrao();
+        d.senha = TDMQIRO01::SenhaPadrao();
+        d.servidor = QStringLiteral("localhost");
+        return d;
+    }
+    const int modo = ini.intValue("CONFIGURACAO", "SISTEMALOCAL", SistemaLocalLocal);
+    if (modo != SistemaLocalLocal && modo != SistemaLocalRede)
+        return d;
+    d.rede = modo == SistemaLocalRede;
+    d.servidor = d.rede ? ini.value("DB", "IP", "localhost") : QStringLiteral("localhost");
+    d.caminho = ini.value("DB", "PATH", TDMQIRO01::CaminhoPadrao(pastaSistema));
+    d.usuario = ini.value("DB", "USER_NAME", TDMQIRO01::UsuarioPadrao());
+    d.senha = ini.value("DB", "PASSWORD", TDMQIRO01::SenhaPadrao());
+    return d;
+}
+
+bool GravarDadosConfiguracao(const QString& arquivo, const DadosConfiguracao& dados)
+{
+    IniFile ini(arquivo);
+    if (ini.exists() && !ini.load())
+        return false;
+    ini.setValue("DB", "USER_NAME", dados.usuario.trimmed());
+    ini.setValue("DB", "PASSWORD", dados.senha.trimmed());
+    ini.setValue("DB", "PATH", dados.caminho.trimmed());
+    ini.setValue("DB", "IP", dados.servidor.trimmed());
+    ini.setValue("CONFIGURACAO", "SISTEMALOCAL", QString::number(dados.rede ? SistemaLocalRede : SistemaLocalLocal));
+    return ini.save();
+}

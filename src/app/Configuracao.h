@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// What the configuration window shows and writes back to QIRO01.ibb.
+struct DadosConfiguracao
+{
+    bool rede = false;
+    QString servidor;
+    QString usuario;
+    QString senha;
+    QString caminho;
+};
+
+// Reads the window's values from the file. A network setting shows the configured server; a local
+// one shows "localhost"; an unknown one shows empty fields. `lido` tells whether the file could be
+// read (when not, the fallbacks stand).
+DadosConfiguracao LerDadosConfiguracao(const QString& arquivo, const QString& pastaSistema, bool* lido = nullptr);
+
+// Writes USER_NAME, PASSWORD, PATH, IP and SISTEMALOCAL (trimmed), leaving every other line as it
+// was. False when the file could not be written.
+bool GravarDadosConfiguracao(const QString& arquivo, const DadosConfiguracao& dados);

@@ -1,0 +1,25 @@
+#include "app/ControleExecucao.h"
+
+#include "app/DMQIRO01.h"
+#include "rules/Presenter.h"
+
+#include <QCoreApplication>
+
+ExecucaoPrograma::ExecucaoPrograma(TDMQIRO01& dm, const QString& arquivoPrograma)
+    : dm_(dm)
+    , arquivoPrograma_(arquivoPrograma)
+{
+}
+
+void ExecucaoPrograma::Encerrar()
+{
+    encerrando_ = true;
+    QCoreApplication::exit(0);
+}
+
+void ExecucaoPrograma::Reiniciar()
+{
+    dm_.DesconectarBancos();
+    Presenter::current().startProgram(arquivoPrograma_, {});
+    Encerrar();
+}

@@ -1,0 +1,112 @@
+#include "app/DMQIRO01.h"
+
+#include "app/ConexaoBanco.h"
+#include "app/IniFile.h"
+#include "data/Convencoes.h"
+#include "rules/UFuncoes.h"
+
+#include <QDir>
+
+#ifndef QIRO_SENHA_PADRAO
+#error "QIRO_SENHA_PADRAO is set by the build"
+#endif
+
+TDMQIRO01::TDMQIRO01(const QString& pastaSistema)
+    : PastaSistema(QDir::cleanPath(pastaSistema))
+{
+}
+
+QString TDMQIRO01::ArquivoConfiguracao() const
+{
+    return QDir(PastaSistema).filePath(QStringLiteral("QIRO01.ibb"));
+}
+
+QString TDMQIRO01::CaminhoPadrao(const QString& pastaSistema)
+{
+    return QDir::toNativeSeparators(QDir(pastaSistema).filePath(QStringLiteral("BANCO/QIRO01.FDB")));
+}
+
+QString TDMQIRO01::UsuarioPadrao()
+{
+    return QStringLiteral("SYSDBA");
+}
+
+QString TDMQIRO01::SenhaPadrao()
+{
+    return QStringLiteral(QIRO_SENHA_PADRAO);
+}
+
+void TDMQIRO01::LerConfiguracao()
+{
+    IniFile ini(ArquivoConfiguracao());
+    primeiroInicio_ = !ini.exists();
+    if (primeiroInicio_) {
+        ini.setValue("DB", "PATH", CaminhoPadrao(PastaSistema));
+        ini.setValue("DB", "USER_NAME", UsuarioPadrao());
+        ini.setValue("DB", "PASSWORD", SenhaPadrao());
+        ini.setValue("DB", "IP", "localhost");
+        ini.setValue("CONFIGURACAO", "EXIBIR", "1");
+        ini.setValue("CONFIGURACAO", "SISTEMALOCAL", "0");
+        if (!ini.save())
+            UFuncoes::Erro(QStringLiteral("NÃO FOI POSSÍVEL CRIAR O ARQUIVO DE CONFIGURAÇÃO %1!")
+                               .arg(QDir::toNativeSeparators(ini.path())));
+    } else if (!ini.load()) {
+        UFuncoes::Erro(QStringLiteral("NÃO FOI POSSÍVEL LER O ARQUIVO DE CONFIGURAÇÃO %1!\r\nSERÃO USADOS OS VALORES PADRÃO.")
+                           .arg(QDir::toNativeSeparators(ini.path())));
+    }
+    CaminhoBanco = ini.value("DB", "PATH", QDir::toNativeSeparators(QDir(PastaSistema).filePath(QStringLiteral("BANCO/FDB"))));
+    Usuario = ini.value("DB", "USER_NAME", UsuarioPadrao());
+    Senha = ini.value("DB", "PASSWORD", SenhaPadrao());
+    Servidor = ini.value("DB", "IP", "localhost");
+    Exibir = ini.boolValue("CONFIGURACAO", "EXIBIR", true);
+    SistemaLocal = ini.intValue("CONFIGURACAO", "SISTEMALOCAL", SistemaLocalLocal);
+}
+
+bool TDMQIRO01::ConectarBancos(const QString& caminhoBanco)
+{
+    const StringsConexao strings = MontarStringsConexao(Servidor, caminhoBanco, SistemaLocal, PastaSistema);
+    try {
+        qiro01Tabs_.open({strings.referencia, Usuario, Senha});
+        qiro01_.open({strings.principal, Usuario, Senha});
+    } catch (const db::Error& e) {
+        ultimoErroConexao_ = e.text();
+        DesconectarBancos();
+        return false;
+    }
+    ultimoErroConexao_.clear();
+    MomentoConexao = QDateTime::currentDateTime();
+    DataConexao = MomentoConexao.date();
+    return true;
+}
+
+void TDMQIRO01::DesconectarBancos()
+{
+    for (db::Connection* c : {&qiro01_, &qiro01Tabs_}) {
+        try {
+            c->close();
+        } catch (const db::Error&) {
+            // The attachment is gone either way.
+        }
+    }
+}
+
+db::Row TDMQIRO01::QryControle()
+{
+    const std::optional<db::Row> row = qiro01_.selectOne(QStringLiteral("SELECT * FROM TB_CONTROLE"));
+    if (!row)
+        throw db::Error(QStringLiteral("TB_CONTROLE sem registro"));
+    return *row;
+}
+
+bool TDMQIRO01::AtualizarEstabelecimento()
+{
+    const std::optional<db::Row> row = qiro01_.selectOne(QStringLiteral("SELECT * FROM TB_ESTABELECIMENTO"));
+    VrakEstabelecimento = row ? (*row)["CO_VRAK"].toString() : QString();
+    NomeEstabelecimento = row ? (*row)["NO_ESTABELECIMENTO"].toString() : QString();
+    return row.has_value();
+}
+
+int TDMQIRO01::ClassificarErroBanco(const QString& texto) const
+{
+    return db::ClassificarErroBanco(texto);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "data/Connection.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+// The main data module: the settings of the run, read from QIRO01.ibb beside the program, and the
+// two connections every window works on. It lives for the whole run.
+class TDMQIRO01
+{
+public:
+    explicit TDMQIRO01(const QString& pastaSistema);
+    TDMQIRO01(const TDMQIRO01&) = delete;
+    TDMQIRO01& operator=(const TDMQIRO01&) = delete;
+
+    // Reads QIRO01.ibb, writing the first-start values when it does not exist yet. Problems with the
+    // file itself are reported to the user; the defaults then stand.
+    void LerConfiguracao();
+    bool PrimeiroInicio() const { return primeiroInicio_; }
+    QString ArquivoConfiguracao() const;
+
+    // Connects the reference database and then the main one (folder taken from `caminhoBanco`);
+    // false on any failure, without a word: the caller decides what to tell the user.
+    bool ConectarBancos(const QString& caminhoBanco);
+    void DesconectarBancos();
+    bool Conectado() const { return qiro01_.isOpen() && qiro01Tabs_.isOpen(); }
+    // Why the last ConectarBancos failed (Firebird's text), for the log.
+    QString UltimoErroConexao() const { return ultimoErroConexao_; }
+
+    db::Connection& QIRO01() { return qiro01_; }
+    db::Connection& QIRO01TABS() { return qiro01Tabs_; }
+    db::Transaction& TransQIRO01() { return qiro01_.transaction(); }
+    db::Transaction& TransQIRO01TABS() { return qiro01Tabs_.transaction(); }
+
+    // The control row of TB_CONTROLE, read again on every call.
+    db::Row QryControle();
+    // Reads the establishment (first row of TB_ESTABELECIMENTO) into VrakEstabelecimento and
+    // NomeEstabelecimento; false when none is registered.
+    bool AtualizarEstabelecimento();
+
+    int ClassificarErroBanco(const QString& texto) const;
+
+    // Settings of the run.
+    QString PastaSistema;
+    QString CaminhoBanco;
+    QString Usuario;
+    QString Senha;
+    QString Servidor;
+    bool Exibir = true;
+    int SistemaLocal = 0;
+    QDate DataConexao;
+    QDateTime MomentoConexao;
+    QString CompetenciaTabela;
+    QString VrakEstabelecimento;
+    QString NomeEstabelecimento;
+
+    // First-start values and fallbacks of the configuration file.
+    static QString CaminhoPadrao(const QString& pastaSistema);
+    static QString UsuarioPadrao();
+    static QString SenhaPadrao();
+
+private:
+    db::Connection qiro01Tabs_;
+    db::Connection qiro01_;
+    bool primeiroInicio_ = false;
+    QString ultimoErroConexao_;
+};

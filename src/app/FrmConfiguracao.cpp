@@ -1,0 +1,189 @@
+#include "app/FrmConfiguracao.h"
+
+#include "app/Configuracao.h"
+#include "app/ControleExecucao.h"
+#include "app/DMQIRO01.h"
+#include "rules/Presenter.h"
+#include "rules/UFuncoes.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TFrmConfiguracao::TFrmConfiguracao(TDMQIRO01& dm, ControleExecucao& execucao, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , dm_(dm)
+    , execucao_(execucao)
+{
+    setObjectName("FrmConfiguracao");
+    setWindowTitle(QStringLiteral("Configuração"));
+    setModal(true);
+
+    auto* grupo = new QGroupBox(QStringLiteral("[ Banco de Dados ]"));
+    auto* opcoes = new QGroupBox(QStringLiteral(" [ Opções ] "));
+    local_ = new QRadioButton(QStringLiteral("Local"));
+    local_->setObjectName("RbLocal");
+    rede_ = new QRadioButton(QStringLiteral("Rede"));
+    rede_->setObjectName("RbRede");
+    auto* modos = new QButtonGroup(this);
+    modos->addButton(local_);
+    modos->addButton(rede_);
+    auto* opcoesLayout = new QHBoxLayout(opcoes);
+    opcoesLayout->addWidget(local_);
+    opcoesLayout->addWidget(rede_);
+    connect(local_, &QRadioButton::clicked, this, [this] { escolherModo(false); });
+    connect(rede_, &QRadioButton::clicked, this, [this] { escolherModo(true); });
+
+    auto edit = [](const char* nome) {
+        auto* e = new QLineEdit;
+        e->setObjectName(QLatin1String(nome));
+        return e;
+    };
+    servidor_ = edit("EdtServidor");
+    usuario_ = edit("EdtUsuario");
+    senha_ = edit("EdtSenha");
+    senha_->setEchoMode(QLineEdit::Password);
+    senha_->setStyleSheet("lineedit-password-character: 35;"); // "#"
+    caminho_ = edit("EdtCaminho");
+    caminho_->setReadOnly(true);
+    caminho_->setToolTip(QStringLiteral("Clique no botao ao lado para indicar o caminho"));
+    caminho_->setMinimumWidth(360);
+    procurar_ = new QToolButton;
+    procurar_->setObjectName("BtnProcurar");
+    procurar_->setAutoRaise(true);
+    procurar_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    procurar_->setToolTip(QStringLiteral("TECLE F1 PARA CONSULTAR"));
+    connect(procurar_, &QToolButton::clicked, this, &TFrmConfiguracao::escolherArquivo);
+
+    auto* g = new QGridLayout(grupo);
+    g->addWidget(opcoes, 0, 0, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Servidor (IP ou Nome da Máquina)")), 1, 0, 1, 2);
+    g->addWidget(servidor_, 2, 0, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Usuário")), 3, 0);
+    g->addWidget(new QLabel(QStringLiteral("Senha")), 3, 1);
+    g->addWidget(usuario_, 4, 0);
+    g->addWidget(senha_, 4, 1);
+    g->addWidget(new QLabel(QStringLiteral("Indique o arquivo de Banco de Dados (QIRO01.FDB)")), 5, 0, 1, 2);
+    auto* linhaCaminho = new QHBoxLayout;
+    linhaCaminho->addWidget(caminho_, 1);
+    linhaCaminho->addWidget(procurar_);
+    g->addLayout(linhaCaminho, 6, 0, 1, 2);
+
+    confirmar_ = new QPushButton(QStringLiteral("&Confirmar"));
+    confirmar_->setObjectName("BtnConfirmar");
+    fechar_ = new QPushButton(QStringLiteral("&Fechar"));
+    fechar_->setObjectName("BtnFechar");
+    connect(confirmar_, &QPushButton::clicked, this, &TFrmConfiguracao::confirmar);
+    connect(fechar_, &QPushButton::clicked, this, &TFrmConfiguracao::fechar);
+    auto* rodape = new QWidget;
+    rodape->setObjectName("PnlBotoes");
+    rodape->setAttribute(Qt::WA_StyledBackground);
+    rodape->setStyleSheet("#PnlBotoes { background: #c0c0c0; }");
+    auto* botoes = new QHBoxLayout(rodape);
+    botoes->addWidget(confirmar_);
+    botoes->addStretch();
+    botoes->addWidget(fechar_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grupo);
+    layout->addWidget(rodape);
+    local_->setChecked(true);
+}
+
+void TFrmConfiguracao::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    carregar();
+}
+
+void TFrmConfiguracao::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        escolherArquivo();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        fechar();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFrmConfiguracao::carregar()
+{
+    const DadosConfiguracao d = LerDadosConfiguracao(dm_.ArquivoConfiguracao(), dm_.PastaSistema);
+    (d.rede ? rede_ : local_)->setChecked(true);
+    servidor_->setEnabled(d.rede);
+    servidor_->setText(d.servidor);
+    usuario_->setText(d.usuario);
+    senha_->setText(d.senha);
+    caminho_->setText(d.caminho);
+}
+
+void TFrmConfiguracao::escolherModo(bool rede)
+{
+    servidor_->setEnabled(rede);
+    servidor_->setText(rede ? QString() : QStringLiteral("localhost"));
+}
+
+void TFrmConfiguracao::escolherArquivo()
+{
+    FileDialogRequest pedido;
+    pedido.title = QStringLiteral("Localização");
+    pedido.filter = QStringLiteral("Banco de Dados (*.fdb *.FDB)");
+    pedido.initialPath = caminho_->text();
+    const QString escolhido = Presenter::current().chooseFile(pedido);
+    if (!escolhido.isEmpty())
+        caminho_->setText(QDir::toNativeSeparators(escolhido));
+}
+
+void TFrmConfiguracao::confirmar()
+{
+    if (rede_->isChecked() && servidor_->text().trimmed().isEmpty()) {
+        UFuncoes::Mensagem(QStringLiteral("CAMPO SERVIDOR NÃO PREENCHIDO!"), QStringLiteral("AVISO"), 1);
+        return;
+    }
+    if (UFuncoes::Mensagem(QStringLiteral("O SISTEMA SERÁ FECHADO APÓS A APLICAÇÃO DAS CONFIGURAÇÕES!\r\nCONFIRMA A CONFIGURAÇÃO?"),
+                           QStringLiteral("AVISO"), 0)
+        != MessageButton::Yes)
+        return;
+    DadosConfiguracao d;
+    d.rede = rede_->isChecked();
+    d.servidor = servidor_->text();
+    d.usuario = usuario_->text();
+    d.senha = senha_->text();
+    d.caminho = caminho_->text();
+    // Restarting without the new settings on disk would silently throw them away.
+    if (!GravarDadosConfiguracao(dm_.ArquivoConfiguracao(), d)) {
+        UFuncoes::Erro(QStringLiteral("NÃO FOI POSSÍVEL GRAVAR O ARQUIVO DE CONFIGURAÇÃO %1!")
+                           .arg(QDir::toNativeSeparators(dm_.ArquivoConfiguracao())));
+        return;
+    }
+    dm_.Usuario = d.usuario.trimmed();
+    dm_.Senha = d.senha.trimmed();
+    dm_.CaminhoBanco = d.caminho.trimmed();
+    dm_.Servidor = d.servidor.trimmed();
+    dm_.SistemaLocal = d.rede ? 1 : 0;
+    accept();
+    execucao_.Reiniciar();
+}
+
+void TFrmConfiguracao::fechar()
+{
+    reject();
+    execucao_.Encerrar();
+}

@@ -1,0 +1,308 @@
+#include "app/FrmPrincipal.h"
+
+#include "app/AtualizacaoBanco.h"
+#include "app/ConexaoBanco.h"
+#include "app/DMQIRO01.h"
+#include "app/Figuras.h"
+#include "app/FrmAtualiza_Banco.h"
+#include "app/MenuPrincipal.h"
+#include "data/Schema.h"
+#include "rules/Presenter.h"
+#include "rules/UFuncoes.h"
+
+#include <QAction>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const enderecoPortal = "https://www.gov.br/saude";
+
+// The clickable banner picture.
+class FiguraClicavel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    std::function<void()> aoClicar;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && aoClicar)
+            aoClicar();
+    }
+};
+
+} // namespace
+
+TFrmPrincipal::TFrmPrincipal(TDMQIRO01& dm, QWidget* parent)
+    : QMainWindow(parent)
+    , dm_(dm)
+{
+    setObjectName("FrmPrincipal");
+    setWindowTitle(QStringLiteral(".:: QIRO-01 - QIRO ::."));
+    setWindowIcon(Figuras::Janela());
+    resize(1024, 720);
+
+    AbrirAtualizacao = [this] {
+        TFrmAtualiza_Banco janela(dm_.QIRO01(), dm_.QIRO01TABS(), this);
+        janela.exec();
+        return janela.Sucesso();
+    };
+    IniciarBackup = [this](const QString& versao) { IniciarBackupPreAtualizacao(dm_, versao); };
+
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // Banner: the mark with the system's name on the left, the portal picture on the right.
+    auto* banner = new QWidget;
+    banner->setObjectName("PnlBanner");
+    banner->setAttribute(Qt::WA_StyledBackground);
+    banner->setStyleSheet("#PnlBanner { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #123d6b, stop:1 #2f7bbf); }");
+    auto* bannerLayout = new QHBoxLayout(banner);
+    bannerLayout->setContentsMargins(12, 6, 12, 6);
+    auto* marca = new QLabel;
+    marca->setPixmap(Figuras::Marca(44));
+    auto* nome = new QLabel(QStringLiteral("QIRO-01 - QIRO"));
+    nome->setStyleSheet("color: white; font-size: 18pt; font-weight: bold;");
+    auto* portal = new FiguraClicavel;
+    portal->setObjectName("ImgPortal");
+    portal->setPixmap(Figuras::Portal(40));
+    portal->setCursor(Qt::PointingHandCursor);
+    portal->setToolTip(QStringLiteral("Portal da Saúde"));
+    portal->aoClicar = [] { Presenter::current().openUrl(QUrl(QString::fromLatin1(enderecoPortal))); };
+    bannerLayout->addWidget(marca);
+    bannerLayout->addWidget(nome);
+    bannerLayout->addStretch();
+    bannerLayout->addWidget(portal);
+    layout->addWidget(banner);
+
+    // The menu row: the main menu as flat buttons, AJUDA on the right.
+    auto* barraMenu = new QWidget;
+    barraMenu->setObjectName("PnlMenu");
+    montarMenu(barraMenu);
+    layout->addWidget(barraMenu);
+
+    auto* painelBotoes = new QWidget;
+    painelBotoes->setObjectName("PnlBotoes");
+    painelBotoes->setAttribute(Qt::WA_StyledBackground);
+    painelBotoes->setStyleSheet("#PnlBotoes { background: #e9edf2; border-bottom: 1px solid #b8c2cc; }");
+    auto* botoesLayout = new QHBoxLayout(painelBotoes);
+    botoesLayout->setContentsMargins(8, 4, 8, 4);
+    montarBotoes(botoesLayout);
+    layout->addWidget(painelBotoes);
+
+    auto* fundo = new QLabel;
+    fundo->setObjectName("ImgFundo");
+    fundo->setAlignment(Qt::AlignCenter);
+    fundo->setPixmap(Figuras::Marca(220));
+    fundo->setStyleSheet("background: #f7f9fb;");
+    layout->addWidget(fundo, 1);
+    setCentralWidget(central);
+
+    const int larguras[4] = {120, 180, 0, -1};
+    for (int i = 0; i < 4; ++i) {
+        status_[i] = new QLabel;
+        status_[i]->setObjectName(QStringLiteral("Status%1").arg(i + 1));
+        if (larguras[i] >= 0) {
+            status_[i]->setFixedWidth(larguras[i]);
+            status_[i]->setAlignment(Qt::AlignCenter);
+            statusBar()->addWidget(status_[i]);
+        } else {
+            statusBar()->addWidget(status_[i], 1);
+        }
+    }
+    status_[2]->setVisible(false);
+}
+
+void TFrmPrincipal::montarMenu(QWidget* barra)
+{
+    auto* l = new QHBoxLayout(barra);
+    l->setContentsMargins(4, 2, 4, 2);
+    l->setSpacing(2);
+    auto topo = [&](const ItemMenu& m) {
+        auto* b = new QToolButton;
+        b->setObjectName(m.chave);
+        b->setText(m.titulo);
+        b->setAutoRaise(true);
+        b->setPopupMode(QToolButton::InstantPopup);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setStyleSheet("QToolButton { font-weight: bold; padding: 4px 10px; } QToolButton::menu-indicator { image: none; }");
+        auto* menu = new QMenu(b);
+        adicionarItens(menu, m.itens);
+        b->setMenu(menu);
+        menusTopo_.insert(m.chave, b);
+        return b;
+    };
+    for (const ItemMenu& m : MenuPrincipal())
+        l->addWidget(topo(m));
+    l->addStretch();
+    l->addWidget(topo(MenuAjuda()));
+}
+
+void TFrmPrincipal::adicionarItens(QMenu* menu, const std::vector<ItemMenu>& itens)
+{
+    for (const ItemMenu& i : itens) {
+        if (i.separadorAntes)
+            menu->addSeparator();
+        if (!i.itens.empty()) {
+            QMenu* sub = menu->addMenu(i.titulo);
+            sub->setObjectName(i.chave);
+            sub->menuAction()->setObjectName(i.chave);
+            acoes_.insert(i.chave, sub->menuAction());
+            adicionarItens(sub, i.itens);
+            continue;
+        }
+        QAction* a = menu->addAction(i.titulo);
+        a->setObjectName(i.chave);
+        acoes_.insert(i.chave, a);
+        unicos_.insert(i.chave, i.unico);
+        const QString chave = i.chave;
+        connect(a, &QAction::triggered, this, [this, chave] { ExecutarComando(chave); });
+    }
+}
+
+void TFrmPrincipal::montarBotoes(QBoxLayout* layout)
+{
+    for (const BotaoPrincipal& b : BotoesPrincipais()) {
+        auto* botao = new QToolButton;
+        botao->setObjectName(b.chave);
+        botao->setText(b.titulo);
+        botao->setToolTip(b.dica);
+        botao->setIcon(Figuras::Botao(b.chave));
+        botao->setIconSize(QSize(36, 36));
+        botao->setAutoRaise(true);
+        botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        botao->setMinimumWidth(104);
+        botoes_.insert(b.chave, botao);
+        if (b.chave == QLatin1String("BtnSair")) {
+            layout->addStretch();
+            connect(botao, &QToolButton::clicked, this, &QWidget::close);
+        } else {
+            const QString comando = b.comando;
+            connect(botao, &QToolButton::clicked, this, [this, comando] { ExecutarComando(comando); });
+        }
+        layout->addWidget(botao);
+    }
+}
+
+QToolButton* TFrmPrincipal::Botao(const QString& chave) const
+{
+    if (QToolButton* b = botoes_.value(chave))
+        return b;
+    return menusTopo_.value(chave);
+}
+
+QString TFrmPrincipal::TextoStatus(int painel) const
+{
+    return painel >= 1 && painel <= 4 ? status_[painel - 1]->text() : QString();
+}
+
+void TFrmPrincipal::DefinirComando(const QString& chave, Comando comando)
+{
+    comandos_.insert(chave, std::move(comando));
+}
+
+void TFrmPrincipal::ExecutarComando(const QString& chave)
+{
+    const auto comando = comandos_.constFind(chave);
+    if (comando == comandos_.cend() || !*comando)
+        return;
+    const bool unico = unicos_.value(chave, true);
+    if (unico && emExecucao_.contains(chave))
+        return;
+    emExecucao_.insert(chave);
+    const Comando executar = *comando; // the command may register others while it runs
+    try {
+        executar();
+    } catch (...) {
+        emExecucao_.remove(chave);
+        throw;
+    }
+    emExecucao_.remove(chave);
+}
+
+bool TFrmPrincipal::VerificarVersao()
+{
+    QString texto;
+    bool numero = false;
+    int versao = 0;
+    try {
+        texto = dm_.QryControle()["NU_VERSAO_SISTEMA"].toString().trimmed();
+        versao = texto.toInt(&numero);
+    } catch (const db::Error&) {
+        numero = false;
+    }
+    if (numero && versao >= db::CurrentSchemaVersion)
+        return true;
+    if (numero && dm_.SistemaLocal == SistemaLocalLocal)
+        IniciarBackup(texto);
+    return AbrirAtualizacao();
+}
+
+void TFrmPrincipal::aplicarRestricoes(bool restringir)
+{
+    for (const char* m : {"MnuProducao", "MnuRelatorios", "MnuConsulta", "MnuManutencao"})
+        menusTopo_.value(QLatin1String(m))->setEnabled(!restringir);
+    for (const char* a : {"CadastroAtendimentoConsolidado", "CadastroAtendimentoIndividualizado", "CadastroPaciente"})
+        acoes_.value(QLatin1String(a))->setEnabled(!restringir);
+    for (const char* b : {"BtnAtendimentoIndividualizado", "BtnAtendimentoConsolidado", "BtnGerarRemessa", "BtnImportarRemessa",
+                          "BtnCopiaSeguranca"})
+        botoes_.value(QLatin1String(b))->setEnabled(!restringir);
+}
+
+void TFrmPrincipal::VerificarEstabelecimento()
+{
+    const bool cadastrado = dm_.AtualizarEstabelecimento();
+    if (!cadastrado) {
+        aplicarRestricoes(true);
+        UFuncoes::Mensagem(QStringLiteral("É NECESSÁRIO CADASTRAR O HOSPITAL!"), QStringLiteral("AVISO"), 1);
+    }
+    atualizarStatus();
+}
+
+void TFrmPrincipal::HabilitarComandos()
+{
+    aplicarRestricoes(false);
+    dm_.AtualizarEstabelecimento();
+    atualizarStatus();
+}
+
+void TFrmPrincipal::atualizarStatus()
+{
+    status_[0]->setText(QStringLiteral("Data: ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    status_[1]->setText(QStringLiteral("VERSÃO: 20.33"));
+    status_[3]->setText(dm_.VrakEstabelecimento + QStringLiteral(" - ") + dm_.NomeEstabelecimento);
+    for (const BotaoPrincipal& b : BotoesPrincipais())
+        botoes_.value(b.chave)->setText(b.tituloDuasLinhas);
+}
+
+void TFrmPrincipal::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (exibida_)
+        return;
+    exibida_ = true;
+    // After the window is on screen, so the upgrade and the warning appear over it.
+    QTimer::singleShot(0, this, &TFrmPrincipal::primeiraExibicao);
+}
+
+void TFrmPrincipal::primeiraExibicao()
+{
+    if (!VerificarVersao()) {
+        close();
+        return;
+    }
+    VerificarEstabelecimento();
+}

@@ -1,0 +1,17 @@
+#include "app/Aplicacao.h"
+#include "app/AplicacaoQt.h"
+#include "app/FrmPrincipal.h"
+#include "app/WidgetPresenter.h"
+
+int main(int argc, char** argv)
+{
+    AplicacaoQt app(argc, argv);
+    WidgetPresenter presenter;
+    ScopedPresenter instalado(presenter);
+
+    Aplicacao aplicacao(QCoreApplication::applicationDirPath(), QCoreApplication::applicationFilePath());
+    if (!aplicacao.Iniciar())
+        return 0;
+    aplicacao.Principal().showMaximized();
+    return app.exec();
+}

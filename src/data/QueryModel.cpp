@@ -1,0 +1,145 @@
+#include "data/QueryModel.h"
+
+#include "data/Query.h"
+
+#include <QScopedValueRollback>
+
+namespace db {
+
+QueryModel::QueryModel(Connection& connection, int batchSize, QObject* parent)
+    : QAbstractTableModel(parent)
+    , connection_(connection)
+    , transaction_(connection, Transaction::Access::ReadOnly)
+    , batchSize_(std::max(1, batchSize))
+{
+}
+
+QueryModel::~QueryModel()
+{
+    query_.reset(); // its cursor goes before the transaction it reads in
+}
+
+void QueryModel::setColumns(std::vector<GridColumn> columns)
+{
+    beginResetModel();
+    columns_ = std::move(columns);
+    setShownColumns(statementColumns_);
+    endResetModel();
+}
+
+void QueryModel::run(const QString& sql, const Params& params)
+{
+    const QScopedValueRollback<bool> guard(fetching_, true);
+    beginResetModel();
+    query_.reset();
+    rows_.clear();
+    sql_ = sql;
+    try {
+        auto query = std::make_unique<Query>(connection_, transaction_, sql);
+        query->bind(params);
+        query->open();
+        setShownColumns(query->columnNames());
+        query_ = std::move(query);
+        rows_ = readBatch();
+    } catch (...) {
+        query_.reset();
+        rows_.clear();
+        setShownColumns({});
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+void QueryModel::clear()
+{
+    const QScopedValueRollback<bool> guard(fetching_, true);
+    beginResetModel();
+    query_.reset();
+    rows_.clear();
+    sql_.clear();
+    setShownColumns({});
+    endResetModel();
+}
+
+void QueryModel::setShownColumns(const QStringList& statementColumns)
+{
+    statementColumns_ = statementColumns;
+    shown_ = columns_;
+    if (shown_.empty()) {
+        for (const QString& name : statementColumns)
+            shown_.push_back(GridColumn{name, name, {}, {}});
+    }
+}
+
+std::vector<Row> QueryModel::readBatch()
+{
+    std::vector<Row> batch;
+    while (query_ && int(batch.size()) < batchSize_) {
+        if (query_->next())
+            batch.push_back(query_->row());
+        else
+            query_.reset(); // the last row has been read
+    }
+    return batch;
+}
+
+int QueryModel::find(const QString& column, const Value& value) const
+{
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].contains(column) && rows_[i][column] == value)
+            return int(i);
+    return -1;
+}
+
+int QueryModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int QueryModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(shown_.size());
+}
+
+QVariant QueryModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    return shown_.at(size_t(index.column())).textOf(rows_.at(size_t(index.row())));
+}
+
+QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnCount())
+        return shown_.at(size_t(section)).title;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool QueryModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && query_ != nullptr;
+}
+
+void QueryModel::fetchMore(const QModelIndex& parent)
+{
+    // Views and testers may ask while a batch or a new statement is being announced.
+    if (!canFetchMore(parent) || fetching_)
+        return;
+    const QScopedValueRollback<bool> guard(fetching_, true);
+    std::vector<Row> batch;
+    try {
+        batch = readBatch();
+    } catch (const Error& e) {
+        query_.reset();
+        emit fetchFailed(e.text());
+    }
+    if (batch.empty())
+        return;
+    const int first = int(rows_.size());
+    beginInsertRows({}, first, first + int(batch.size()) - 1);
+    std::move(batch.begin(), batch.end(), std::back_inserter(rows_));
+    endInsertRows();
+}
+
+} // namespace db

@@ -1,0 +1,143 @@
+#include "app/ConexaoBanco.h"
+#include "app/Configuracao.h"
+#include "app/DMQIRO01.h"
+#include "app/IniFile.h"
+#include "support/RecordingPresenter.h"
+#include "support/TempFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+TEST(Configuracao, FirstStartWritesTheSixKeysInOrder)
+{
+    TempFolder pasta;
+    RecordingPresenter presenter;
+    TDMQIRO01 dm(pasta.path());
+    dm.LerConfiguracao();
+    EXPECT_TRUE(dm.PrimeiroInicio());
+    const QString banco = QDir::toNativeSeparators(pasta.file("BANCO/QIRO01.FDB"));
+    EXPECT_EQ(readAll(dm.ArquivoConfiguracao()),
+              "[DB]\r\nPATH=" + banco.toLatin1() + "\r\nUSER_NAME=SYSDBA\r\nPASSWORD=pluvianes\r\nIP=localhost\r\n"
+              "[CONFIGURACAO]\r\nEXIBIR=1\r\nSISTEMALOCAL=0\r\n");
+    EXPECT_EQ(dm.CaminhoBanco, banco);
+    EXPECT_EQ(dm.Senha, "pluvianes");
+    EXPECT_TRUE(presenter.boxes.empty());
+    // The password lives in this file: nobody but its owner may read it.
+    EXPECT_EQ(QFile(dm.ArquivoConfiguracao()).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+
+    TDMQIRO01 outra(pasta.path());
+    outra.LerConfiguracao();
+    EXPECT_FALSE(outra.PrimeiroInicio());
+}
+
+TEST(Configuracao, ValuesAreTrimmedAndMissingKeysTakeTheirDefaults)
+{
+    TempFolder pasta;
+    pasta.write("QIRO01.ibb", "[DB]\r\nUSER_NAME =  ANA  \r\nIP=  10.0.0.5 \r\n[CONFIGURACAO]\r\nSISTEMALOCAL= 1\r\n");
+    TDMQIRO01 dm(pasta.path());
+    dm.LerConfiguracao();
+    EXPECT_FALSE(dm.PrimeiroInicio());
+    EXPECT_EQ(dm.Usuario, "ANA");
+    EXPECT_EQ(dm.Servidor, "10.0.0.5");
+    EXPECT_EQ(dm.SistemaLocal, 1);
+    EXPECT_EQ(dm.Senha, "pluvianes");
+    EXPECT_TRUE(dm.Exibir);
+    // The fallback path names no file, but its folder is the installation's database folder.
+    EXPECT_EQ(PastaDoBanco(dm.CaminhoBanco, 0, pasta.path()), pasta.file("BANCO"));
+}
+
+TEST(Configuracao, AnUnreadableFileIsReportedAndDefaultsStand)
+{
+    if (getuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    TempFolder pasta;
+    const QString ibb = pasta.write("QIRO01.ibb", "[DB]\r\nUSER_NAME=ANA\r\n");
+    QFile::setPermissions(ibb, QFile::WriteOwner);
+    RecordingPresenter presenter;
+    TDMQIRO01 dm(pasta.path());
+    dm.LerConfiguracao();
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_EQ(presenter.boxes[0].title, "ERRO");
+    EXPECT_EQ(dm.Usuario, "SYSDBA");
+}
+
+TEST(Configuracao, ConnectionStringsUseOnlyTheFolderOfThePath)
+{
+    struct Case
+    {
+        QString servidor;
+        QString caminho;
+        int modo;
+        QString principal;
+        QString referencia;
+    };
+    const QString programa = "/opt/qiro";
+    const std::vector<Case> cases = {
+        {"srv", "C:\\X\\ANY.FDB", 1, "srv:C:\\X\\QIRO01.FDB", "srv:C:\\X\\QIRO01TABS.FDB"},
+        {"192.168.0.2/3051", "/dados/banco/QUALQUER.FDB", 1, "192.168.0.2/3051:/dados/banco/QIRO01.FDB",
+         "192.168.0.2/3051:/dados/banco/QIRO01TABS.FDB"},
+        {"localhost", "/dados/banco/OUTRO.FDB", 0, "/dados/banco/QIRO01.FDB", "/dados/banco/QIRO01TABS.FDB"},
+        // A local path without a folder, or a relative one, is taken from the program folder.
+        {"localhost", "QIRO01.FDB", 0, "/opt/qiro/QIRO01.FDB", "/opt/qiro/QIRO01TABS.FDB"},
+        {"localhost", "BANCO/QIRO01.FDB", 0, "/opt/qiro/BANCO/QIRO01.FDB", "/opt/qiro/BANCO/QIRO01TABS.FDB"},
+        {"srv", "QIRO01.FDB", 1, "srv:QIRO01.FDB", "srv:QIRO01TABS.FDB"},
+    };
+    for (const Case& c : cases) {
+        const StringsConexao s = MontarStringsConexao(c.servidor, c.caminho, c.modo, programa);
+        EXPECT_EQ(s.principal, c.principal) << c.caminho.toStdString();
+        EXPECT_EQ(s.referencia, c.referencia) << c.caminho.toStdString();
+    }
+    EXPECT_EQ(CaminhoNoServidor("srv:C:\\X\\QIRO01.FDB", 1), "C:\\X\\QIRO01.FDB");
+    EXPECT_EQ(CaminhoNoServidor("/x/QIRO01.FDB", 0), "/x/QIRO01.FDB");
+}
+
+TEST(Configuracao, WindowValuesByMode)
+{
+    TempFolder pasta;
+    struct Case
+    {
+        QByteArray arquivo;
+        bool rede;
+        QString servidor;
+        QString usuario;
+    };
+    const std::vector<Case> cases = {
+        {"[DB]\r\nIP=srv\r\nUSER_NAME= ANA \r\n[CONFIGURACAO]\r\nSISTEMALOCAL=0\r\n", false, "localhost", "ANA"},
+        {"[DB]\r\nIP= srv \r\nUSER_NAME=ANA\r\n[CONFIGURACAO]\r\nSISTEMALOCAL=1\r\n", true, "srv", "ANA"},
+        {"[DB]\r\nIP=srv\r\nUSER_NAME=ANA\r\n[CONFIGURACAO]\r\nSISTEMALOCAL=7\r\n", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        const QString ibb = pasta.write("QIRO01.ibb", c.arquivo);
+        const DadosConfiguracao d = LerDadosConfiguracao(ibb, pasta.path());
+        EXPECT_EQ(d.rede, c.rede) << c.arquivo.toStdString();
+        EXPECT_EQ(d.servidor, c.servidor) << c.arquivo.toStdString();
+        EXPECT_EQ(d.usuario, c.usuario) << c.arquivo.toStdString();
+    }
+    bool lido = true;
+    const DadosConfiguracao ausente = LerDadosConfiguracao(pasta.file("NAO_EXISTE.ibb"), pasta.path(), &lido);
+    EXPECT_FALSE(lido);
+    EXPECT_EQ(ausente.caminho, QDir::toNativeSeparators(QDir::rootPath()));
+    EXPECT_EQ(ausente.senha, "pluvianes");
+}
+
+TEST(Configuracao, SavingKeepsOtherLinesAndExibir)
+{
+    TempFolder pasta;
+    const QString ibb = pasta.write("QIRO01.ibb", "[DB]\r\nPATH=/a/QIRO01.FDB\r\nUSER_NAME=SYSDBA\r\nPASSWORD=x\r\nIP=localhost\r\n"
+                                                  "[CONFIGURACAO]\r\nEXIBIR=0\r\nSISTEMALOCAL=0\r\n; nota\r\n");
+    DadosConfiguracao d{true, " srv ", " ANA ", " s3 ", " /b/QIRO01.FDB "};
+    ASSERT_TRUE(GravarDadosConfiguracao(ibb, d));
+    EXPECT_EQ(readAll(ibb), "[DB]\r\nPATH=/b/QIRO01.FDB\r\nUSER_NAME=ANA\r\nPASSWORD=s3\r\nIP=srv\r\n"
+                            "[CONFIGURACAO]\r\nEXIBIR=0\r\nSISTEMALOCAL=1\r\n; nota\r\n");
+}

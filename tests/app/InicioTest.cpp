@@ -1,0 +1,258 @@
+#include "app/Aplicacao.h"
+#include "app/FrmConfiguracao.h"
+#include "app/FrmPrincipal.h"
+#include "support/FirebirdServer.h"
+#include "support/RecordingPresenter.h"
+#include "support/TestDatabases.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ExecucaoGravada : public ControleExecucao
+{
+public:
+    void Encerrar() override
+    {
+        ++encerrar;
+        encerrando_ = true;
+    }
+    void Reiniciar() override
+    {
+        ++reiniciar;
+        encerrando_ = true;
+    }
+    int encerrar = 0;
+    int reiniciar = 0;
+};
+
+QByteArray ibb(const QString& caminho, const QString& ip = "localhost", int modo = 0, const QString& senha = "pluvianes")
+{
+    return QStringLiteral("[DB]\r\nPATH=%1\r\nUSER_NAME=SYSDBA\r\nPASSWORD=%2\r\nIP=%3\r\n[CONFIGURACAO]\r\nEXIBIR=1\r\nSISTEMALOCAL=%4\r\n")
+        .arg(caminho, senha, ip)
+        .arg(modo)
+        .toUtf8();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+const QString semConexao = QString::fromUtf8("NÃO FOI POSSÍVEL A CONEXÃO COM O BANCO DE DADOS.\r\n"
+                                             "FAVOR INDIQUE O CAMINHO DO BANCO DE DADOS NA TELA DE CONFIGURAÇÃO!");
+
+struct Inicio
+{
+    explicit Inicio(const QString& pasta)
+        : app(pasta, pasta + "/qiro01")
+    {
+        auto e = std::make_unique<ExecucaoGravada>();
+        execucao = e.get();
+        app.DefinirExecucao(std::move(e));
+        app.AbrirConfiguracao = [this] {
+            ++configuracoes;
+            conectadoAoConfigurar = app.DM().Conectado();
+            if (aoConfigurar)
+                aoConfigurar();
+        };
+    }
+    Aplicacao app;
+    ExecucaoGravada* execucao;
+    int configuracoes = 0;
+    bool conectadoAoConfigurar = true;
+    std::function<void()> aoConfigurar;
+};
+
+} // namespace
+
+TEST(Inicio, FirstStartOpensTheConfigurationBeforeAnyConnection)
+{
+    TempFolder pasta;
+    RecordingPresenter presenter;
+    Inicio i(pasta.path());
+    i.aoConfigurar = [&] { i.execucao->Encerrar(); }; // "&Fechar"
+    EXPECT_FALSE(i.app.Iniciar());
+    EXPECT_EQ(i.configuracoes, 1);
+    EXPECT_FALSE(i.conectadoAoConfigurar);
+    EXPECT_TRUE(QFile::exists(pasta.file("QIRO01.ibb")));
+    EXPECT_TRUE(presenter.boxes.empty());
+}
+
+TEST(Inicio, ConnectsAndReadsTheControlRow)
+{
+    TestDatabases dbs;
+    TempFolder pasta;
+    pasta.write("QIRO01.ibb", ibb(dbs.files().main));
+    RecordingPresenter presenter;
+    Inicio i(pasta.path());
+    ASSERT_TRUE(i.app.Iniciar());
+    EXPECT_EQ(i.configuracoes, 0);
+    EXPECT_EQ(i.app.DM().CompetenciaTabela, "000000");
+    EXPECT_EQ(i.app.DM().DataConexao, QDate::currentDate());
+    EXPECT_EQ(i.app.DM().QIRO01().params().database, dbs.files().main);
+
+    // On a network client backup and restore only warn; on the server they do not.
+    i.app.DM().SistemaLocal = 1;
+    i.app.Principal().ExecutarComando("CopiaSeguranca");
+    i.app.Principal().ExecutarComando("Restaurar");
+    EXPECT_EQ(presenter.texts(), (QStringList{QString::fromUtf8("BACKUP SÓ PODE SER REALIZADO POR MEIO DO SERVIDOR!"),
+                                              QString::fromUtf8("RESTAURAÇÃO SÓ PODE SER REALIZADA POR MEIO DO SERVIDOR!")}));
+    EXPECT_EQ(presenter.boxes[1].icon, MessageIcon::Warning);
+    i.app.Principal().ExecutarComando("Configuracoes");
+    EXPECT_EQ(i.configuracoes, 1);
+}
+
+TEST(Inicio, AFolderWithoutTheDatabasesGetsOneChanceToBeCorrected)
+{
+    TestDatabases dbs;
+    TempFolder pasta;
+    pasta.write("QIRO01.ibb", ibb(pasta.file("VAZIA/QIRO01.FDB")));
+    for (bool corrige : {false, true}) {
+        RecordingPresenter presenter;
+        Inicio i(pasta.path());
+        if (corrige)
+            i.aoConfigurar = [&] { i.app.DM().CaminhoBanco = dbs.files().main; };
+        EXPECT_EQ(i.app.Iniciar(), corrige);
+        EXPECT_EQ(i.configuracoes, 1);
+        ASSERT_EQ(presenter.boxes.size(), 1u);
+        EXPECT_EQ(presenter.boxes[0].text, semConexao);
+        EXPECT_EQ(presenter.boxes[0].title, "AVISO");
+        EXPECT_EQ(presenter.boxes[0].icon, MessageIcon::None);
+        EXPECT_EQ(presenter.boxes[0].buttons, std::vector<MessageButton>{MessageButton::Ok});
+    }
+}
+
+TEST(Inicio, NetworkInstallationThroughAFirebirdServer)
+{
+    FirebirdServer servidor;
+    if (!servidor.problem().isEmpty())
+        GTEST_SKIP() << servidor.problem().toStdString();
+    TestDatabases dbs;
+    TempFolder pasta;
+    struct Case
+    {
+        QString ip;
+        QString senha;
+        bool conecta;
+    };
+    for (const Case& c : std::vector<Case>{{servidor.host(), "pluvianes", true},
+                                           {servidor.host(), "errada", false},
+                                           {QStringLiteral("127.0.0.1/%1").arg(servidor.port() == 65000 ? 65001 : 65000), "pluvianes", false}}) {
+        pasta.write("QIRO01.ibb", ibb(dbs.files().main, c.ip, 1, c.senha));
+        RecordingPresenter presenter;
+        Inicio i(pasta.path());
+        EXPECT_EQ(i.app.Iniciar(), c.conecta) << c.ip.toStdString() << " " << c.senha.toStdString() << " " << i.app.DM().UltimoErroConexao().toStdString();
+        if (c.conecta) {
+            EXPECT_EQ(i.app.DM().QIRO01().params().database, c.ip + ":" + dbs.files().main);
+            EXPECT_EQ(i.app.DM().QIRO01().selectValue("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
+                                                      "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION")
+                          .toString(),
+                      "TCPv4");
+        } else {
+            EXPECT_EQ(presenter.texts(), QStringList{semConexao});
+        }
+    }
+}
+
+namespace {
+
+class ConfiguracaoJanelaTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        arquivo = pasta.write("QIRO01.ibb", ibb("/dados/QIRO01.FDB"));
+        dm.LerConfiguracao();
+        janela = std::make_unique<TFrmConfiguracao>(dm, execucao);
+        janela->show();
+    }
+    template <typename T>
+    T* w(const char* nome)
+    {
+        return janela->findChild<T*>(nome);
+    }
+
+    TempFolder pasta;
+    QString arquivo;
+    TDMQIRO01 dm{pasta.path()};
+    ExecucaoGravada execucao;
+    RecordingPresenter presenter;
+    std::unique_ptr<TFrmConfiguracao> janela;
+};
+
+} // namespace
+
+TEST_F(ConfiguracaoJanelaTest, ShowsTheFileAndSwitchesModes)
+{
+    EXPECT_TRUE(w<QRadioButton>("RbLocal")->isChecked());
+    EXPECT_EQ(w<QLineEdit>("EdtServidor")->text(), "localhost");
+    EXPECT_FALSE(w<QLineEdit>("EdtServidor")->isEnabled());
+    EXPECT_EQ(w<QLineEdit>("EdtCaminho")->text(), "/dados/QIRO01.FDB");
+    EXPECT_EQ(w<QLineEdit>("EdtSenha")->echoMode(), QLineEdit::Password);
+    w<QRadioButton>("RbRede")->click();
+    EXPECT_TRUE(w<QLineEdit>("EdtServidor")->isEnabled());
+    EXPECT_EQ(w<QLineEdit>("EdtServidor")->text(), "");
+    w<QRadioButton>("RbLocal")->click();
+    EXPECT_EQ(w<QLineEdit>("EdtServidor")->text(), "localhost");
+
+    presenter.answerFile("/outro/QIRO01.FDB");
+    QTest::mouseClick(w<QToolButton>("BtnProcurar"), Qt::LeftButton);
+    ASSERT_EQ(presenter.dialogs.size(), 1u);
+    EXPECT_EQ(presenter.dialogs[0].title, QString::fromUtf8("Localização"));
+    EXPECT_EQ(presenter.dialogs[0].initialPath, "/dados/QIRO01.FDB");
+    EXPECT_EQ(w<QLineEdit>("EdtCaminho")->text(), QDir::toNativeSeparators("/outro/QIRO01.FDB"));
+}
+
+TEST_F(ConfiguracaoJanelaTest, ConfirmingWritesOnlyAfterEveryCheckAndRestarts)
+{
+    const QByteArray antes = readAll(arquivo);
+    w<QRadioButton>("RbRede")->click();
+    QTest::mouseClick(w<QPushButton>("BtnConfirmar"), Qt::LeftButton);
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_EQ(presenter.boxes[0].text, QString::fromUtf8("CAMPO SERVIDOR NÃO PREENCHIDO!"));
+    EXPECT_EQ(presenter.boxes[0].icon, MessageIcon::Warning);
+
+    QTest::keyClicks(w<QLineEdit>("EdtServidor"), "  srv01 ");
+    presenter.answer(MessageButton::No);
+    QTest::mouseClick(w<QPushButton>("BtnConfirmar"), Qt::LeftButton);
+    EXPECT_EQ(presenter.boxes.back().title, "AVISO");
+    EXPECT_EQ(presenter.boxes.back().icon, MessageIcon::Question);
+    EXPECT_EQ(readAll(arquivo), antes);
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(execucao.reiniciar, 0);
+
+    presenter.answer(MessageButton::Yes);
+    QTest::mouseClick(w<QPushButton>("BtnConfirmar"), Qt::LeftButton);
+    EXPECT_EQ(readAll(arquivo), ibb("/dados/QIRO01.FDB", "srv01", 1));
+    EXPECT_EQ(execucao.reiniciar, 1);
+    EXPECT_EQ(dm.Servidor, "srv01");
+    EXPECT_EQ(dm.SistemaLocal, 1);
+    EXPECT_EQ(janela->result(), QDialog::Accepted);
+}
+
+TEST_F(ConfiguracaoJanelaTest, ASettingThatCannotBeWrittenIsNotThrownAway)
+{
+    QFile::remove(arquivo);
+    QDir().mkpath(arquivo); // a folder where the file should be
+    presenter.answer(MessageButton::Yes);
+    QTest::mouseClick(w<QPushButton>("BtnConfirmar"), Qt::LeftButton);
+    EXPECT_EQ(presenter.boxes.back().title, "ERRO");
+    EXPECT_EQ(execucao.reiniciar, 0);
+    EXPECT_TRUE(janela->isVisible());
+}
+
+TEST_F(ConfiguracaoJanelaTest, ClosingEndsTheProgram)
+{
+    QTest::mouseClick(w<QPushButton>("BtnFechar"), Qt::LeftButton);
+    EXPECT_EQ(execucao.encerrar, 1);
+    EXPECT_EQ(execucao.reiniciar, 0);
+}

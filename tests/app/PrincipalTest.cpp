@@ -1,0 +1,135 @@
+#include "app/DMQIRO01.h"
+#include "app/FrmPrincipal.h"
+#include "support/RecordingPresenter.h"
+#include "support/TestDatabases.h"
+
+#include <QAction>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PrincipalTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dm.Usuario = TestDatabases::user;
+        dm.Senha = TestDatabases::password;
+        dm.CaminhoBanco = dbs.files().main;
+        ASSERT_TRUE(dm.ConectarBancos(dm.CaminhoBanco));
+    }
+
+    void definirVersao(const QString& v)
+    {
+        dm.QIRO01().execute("UPDATE TB_CONTROLE SET NU_VERSAO_SISTEMA = :V", {{"V", v}});
+        dm.QIRO01().transaction().commit();
+    }
+
+    TestDatabases dbs;
+    TDMQIRO01 dm{dbs.folder()};
+    RecordingPresenter presenter;
+};
+
+} // namespace
+
+TEST_F(PrincipalTest, WithoutEstablishmentOnlyItsRegisterHelpAndTwoButtonsStayUsable)
+{
+    TFrmPrincipal janela(dm);
+    janela.VerificarEstabelecimento();
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_EQ(presenter.boxes[0].text, QString::fromUtf8("É NECESSÁRIO CADASTRAR O HOSPITAL!"));
+    EXPECT_EQ(presenter.boxes[0].title, "AVISO");
+    EXPECT_EQ(presenter.boxes[0].icon, MessageIcon::Warning);
+
+    const std::vector<std::pair<const char*, bool>> botoes = {
+        {"MnuCadastro", true},          {"MnuProducao", false},          {"MnuRelatorios", false},
+        {"MnuConsulta", false},         {"MnuManutencao", false},        {"MnuAjuda", true},
+        {"BtnAtendimentoIndividualizado", false}, {"BtnAtendimentoConsolidado", false}, {"BtnImportarRemessa", false},
+        {"BtnVerificarPendencia", true}, {"BtnGerarRemessa", false},     {"BtnCopiaSeguranca", false},
+        {"BtnSair", true}};
+    for (const auto& [nome, habilitado] : botoes)
+        EXPECT_EQ(janela.Botao(nome)->isEnabled(), habilitado) << nome;
+    for (const auto& [nome, habilitado] : std::vector<std::pair<const char*, bool>>{
+             {"CadastroEstabelecimento", true}, {"CadastroAtendimentoConsolidado", false},
+             {"CadastroAtendimentoIndividualizado", false}, {"CadastroPaciente", false}})
+        EXPECT_EQ(janela.Acao(nome)->isEnabled(), habilitado) << nome;
+    EXPECT_EQ(janela.TextoStatus(2), QString::fromUtf8("VERSÃO: 20.33"));
+    EXPECT_EQ(janela.TextoStatus(4), " - ");
+    EXPECT_EQ(janela.Botao("BtnCopiaSeguranca")->text(), QString::fromUtf8("Cópia de\nSegurança"));
+
+    // Saving the establishment unlocks everything at once.
+    dm.QIRO01().execute("INSERT INTO TB_ESTABELECIMENTO (CO_VRAK, NO_ESTABELECIMENTO, CO_MUNICIPIO) "
+                        "VALUES ('1234567', 'HOSPITAL SANTA CLARA', '355030')");
+    janela.HabilitarComandos();
+    for (const auto& [nome, habilitado] : botoes)
+        EXPECT_TRUE(janela.Botao(nome)->isEnabled()) << nome;
+    EXPECT_TRUE(janela.Acao("CadastroPaciente")->isEnabled());
+    EXPECT_EQ(janela.TextoStatus(4), "1234567 - HOSPITAL SANTA CLARA");
+}
+
+TEST_F(PrincipalTest, WithEstablishmentNothingIsRestricted)
+{
+    dm.QIRO01().execute("INSERT INTO TB_ESTABELECIMENTO (CO_VRAK, NO_ESTABELECIMENTO, CO_MUNICIPIO) "
+                        "VALUES ('7654321', 'CLÍNICA', '355030')");
+    TFrmPrincipal janela(dm);
+    janela.VerificarEstabelecimento();
+    EXPECT_TRUE(presenter.boxes.empty());
+    EXPECT_TRUE(janela.Botao("MnuManutencao")->isEnabled());
+    EXPECT_EQ(dm.VrakEstabelecimento, "7654321");
+    EXPECT_EQ(janela.TextoStatus(1).left(6), "Data: ");
+}
+
+TEST_F(PrincipalTest, VersionCheckOpensTheUpgradeOnlyForOlderOrUnreadableVersions)
+{
+    struct Case
+    {
+        const char* versao;
+        int sistemaLocal;
+        bool resultadoAtualizacao;
+        bool atualiza;
+        bool backup;
+        bool continua;
+    };
+    for (const Case& c : std::vector<Case>{{"2033", 0, false, false, false, true},
+                                           {"9999", 0, false, false, false, true},
+                                           {"2032", 0, true, true, true, true},
+                                           {"2032", 1, true, true, false, true},
+                                           {"2032", 0, false, true, true, false},
+                                           {"X1", 0, true, true, false, true}}) {
+        definirVersao(c.versao);
+        dm.SistemaLocal = c.sistemaLocal;
+        TFrmPrincipal janela(dm);
+        bool atualizou = false;
+        QString backup;
+        janela.AbrirAtualizacao = [&] {
+            atualizou = true;
+            return c.resultadoAtualizacao;
+        };
+        janela.IniciarBackup = [&](const QString& v) { backup = v; };
+        EXPECT_EQ(janela.VerificarVersao(), c.continua) << c.versao;
+        EXPECT_EQ(atualizou, c.atualiza) << c.versao;
+        EXPECT_EQ(backup == c.versao, c.backup) << c.versao;
+    }
+}
+
+TEST_F(PrincipalTest, CommandsRunOnceAtATimeAndUnknownOnesDoNothing)
+{
+    TFrmPrincipal janela(dm);
+    int vezes = 0;
+    janela.DefinirComando("CadastroPaciente", [&] {
+        ++vezes;
+        janela.ExecutarComando("CadastroPaciente"); // a second opening while open is ignored
+    });
+    janela.Acao("CadastroPaciente")->trigger();
+    EXPECT_EQ(vezes, 1);
+    int cep = 0;
+    janela.DefinirComando("ConsultaCep", [&] {
+        if (++cep == 1)
+            janela.ExecutarComando("ConsultaCep"); // not a single-window command
+    });
+    janela.Acao("ConsultaCep")->trigger();
+    EXPECT_EQ(cep, 2);
+    janela.Acao("AjudaLayout")->trigger();
+    EXPECT_TRUE(presenter.boxes.empty());
+}

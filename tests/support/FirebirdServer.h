@@ -1,0 +1,27 @@
+#pragma once
+
+#include "support/TempFolder.h"
+
+#include <QProcess>
+#include <QString>
+
+// A private Firebird server on a free loopback port, for tests of a network ("Rede") installation.
+// It runs from a folder of its own (configuration, lock files, a copy of the security database
+// whose SYSDBA password is set to the test password) and stops when the object goes.
+class FirebirdServer
+{
+public:
+    FirebirdServer();
+    ~FirebirdServer();
+
+    // Empty when the server runs; otherwise why it could not start (the test skips).
+    QString problem() const { return problem_; }
+    int port() const { return port_; }
+    QString host() const { return QStringLiteral("127.0.0.1/%1").arg(port_); }
+
+private:
+    TempFolder root_;
+    QProcess process_;
+    int port_ = 0;
+    QString problem_;
+};
