@@ -1,0 +1,77 @@
+#include "app/base/FrmErros.h"
+
+#include "app/base/BaseWindow.h"
+#include "app/base/ErrorList.h"
+#include "app/base/ProgramInfo.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFrmErros::TFrmErros(const ErrorList& errors, QWidget* parent) : QDialog(parent, kDialogWithoutTitleButtons)
+{
+    setWindowTitle(programInfo::kApplicationTitle);
+
+    auto* heading = new QLabel(QStringLiteral("ERROS ENCONTRADOS"), this);
+    QFont headingFont = heading->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
+    heading->setFont(headingFont);
+    heading->setAlignment(Qt::AlignCenter);
+
+    LstErros = new QListWidget(this);
+    LstErros->setObjectName(QStringLiteral("LstErros"));
+    LstErros->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    LstErros->setFocusPolicy(Qt::NoFocus);
+    LstErros->setSelectionMode(QAbstractItemView::NoSelection);
+    LstErros->addItems(errors.texts());
+
+    auto* notice = new QLabel(QStringLiteral("NÃO FOI POSSÍVEL SALVAR O REGISTRO!"), this);
+    notice->setObjectName(QStringLiteral("LbAviso"));
+    QFont noticeFont = notice->font();
+    noticeFont.setBold(true);
+    notice->setFont(noticeFont);
+    QPalette red = notice->palette();
+    red.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
+    notice->setPalette(red);
+    notice->setAlignment(Qt::AlignCenter);
+
+    BtnRetornar = new QPushButton(QStringLiteral("Retornar"), this);
+    BtnRetornar->setObjectName(QStringLiteral("BtnRetornar"));
+    BtnRetornar->setDefault(true);
+    BtnRetornar->setMinimumSize(110, 34);
+    connect(BtnRetornar, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BtnRetornar);
+    buttons->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 12, 14, 12);
+    layout->setSpacing(10);
+    layout->addWidget(heading);
+    layout->addWidget(LstErros, 1);
+    layout->addWidget(notice);
+    layout->addLayout(buttons);
+    resize(640, 360);
+}
+
+bool TFrmErros::mostrar(const ErrorList& errors, QWidget* parent)
+{
+    if (errors.isEmpty())
+        return false;
+    TFrmErros window(errors, parent);
+    window.exec();
+    return true;
+}
+
+void TFrmErros::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    centreOnScreen(this);
+    BtnRetornar->setFocus();
+}

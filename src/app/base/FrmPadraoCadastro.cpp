@@ -1,0 +1,65 @@
+#include "app/base/FrmPadraoCadastro.h"
+
+#include <QPushButton>
+
+TFrmPadraoCadastro::TFrmPadraoCadastro(QWidget* parent) : BaseWindow(parent)
+{
+    BtnNovo = addButton(QStringLiteral("BtnNovo"), QStringLiteral("Novo"), QStringLiteral("Novo Registro"));
+    BtnGravar = addButton(QStringLiteral("BtnGravar"), QStringLiteral("Gravar"),
+                          QStringLiteral("Gravar Inclusão ou Alteração"));
+    BtnCancelar = addButton(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"),
+                            QStringLiteral("Cancelar Operação"));
+    BtnExcluir = addButton(QStringLiteral("BtnExcluir"), QStringLiteral("Excluir"),
+                           QStringLiteral("Excluir Registro"));
+    BtnLocalizar = addButton(QStringLiteral("BtnLocalizar"), QStringLiteral("Localizar"),
+                             QStringLiteral("Localizar Registro"));
+    BtnFechar = addButton(QStringLiteral("BtnFechar"), QStringLiteral("&Fechar"),
+                          QStringLiteral("Fechar Formulário"), Side::Right);
+
+    // Through lambdas, so that a derived window's override is what the button calls.
+    connect(BtnNovo, &QPushButton::clicked, this, [this] { novo(); });
+    connect(BtnGravar, &QPushButton::clicked, this, [this] { gravar(); });
+    connect(BtnCancelar, &QPushButton::clicked, this, [this] { cancelar(); });
+    connect(BtnExcluir, &QPushButton::clicked, this, [this] { excluir(); });
+    connect(BtnLocalizar, &QPushButton::clicked, this, [this] { localizar(); });
+    connect(BtnFechar, &QPushButton::clicked, this, &QDialog::close);
+
+    setButtonStates(true, true, true, false, true);
+    resize(800, 560);
+}
+
+void TFrmPadraoCadastro::setButtonStates(bool novo, bool gravar, bool cancelar, bool excluir,
+                                         bool localizar)
+{
+    BtnNovo->setEnabled(novo);
+    BtnGravar->setEnabled(gravar);
+    BtnCancelar->setEnabled(cancelar);
+    BtnExcluir->setEnabled(excluir);
+    BtnLocalizar->setEnabled(localizar);
+    BtnFechar->setEnabled(true);
+}
+
+void TFrmPadraoCadastro::novo()
+{
+    setButtonStates(false, true, true, false, true);
+    enteringNewRow_ = true;
+}
+
+void TFrmPadraoCadastro::gravar()
+{
+    novo();
+}
+
+void TFrmPadraoCadastro::cancelar()
+{
+    setButtonStates(true, false, true, false, true);
+    enteringNewRow_ = false;
+}
+
+void TFrmPadraoCadastro::excluir() {}
+
+void TFrmPadraoCadastro::localizar()
+{
+    setButtonStates(true, false, true, false, true);
+    enteringNewRow_ = false;
+}

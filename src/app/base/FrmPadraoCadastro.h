@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/base/BaseWindow.h"
+
+class QPushButton;
+
+// Base of the register windows (establishment, patient, care records). The buttons call the
+// virtual operations below; a derived window overrides them and calls the base version for the
+// button states:
+//
+//   after      Novo Gravar Cancelar Excluir Localizar Fechar  entering a new row
+//   creation    1     1       1        0        1       1      -
+//   novo()      0     1       1        0        1       1      yes
+//   gravar()    0     1       1        0        1       1      yes (performs novo())
+//   cancelar()  1     0       1        0        1       1      no
+//   localizar() 1     0       1        0        1       1      no
+//
+// gravar() of the base is what happens after a successful save, so a derived gravar() that finds
+// problems returns without calling it. excluir() changes no state.
+class TFrmPadraoCadastro : public BaseWindow
+{
+    Q_OBJECT
+public:
+    explicit TFrmPadraoCadastro(QWidget* parent = nullptr);
+
+    bool isEnteringNewRow() const { return enteringNewRow_; }
+
+    QPushButton* BtnNovo;
+    QPushButton* BtnGravar;
+    QPushButton* BtnCancelar;
+    QPushButton* BtnExcluir;
+    QPushButton* BtnLocalizar;
+    QPushButton* BtnFechar;
+
+public slots:
+    virtual void novo();
+    virtual void gravar();
+    virtual void cancelar();
+    virtual void excluir();
+    virtual void localizar();
+
+protected:
+    void setButtonStates(bool novo, bool gravar, bool cancelar, bool excluir, bool localizar);
+
+private:
+    bool enteringNewRow_ = false;
+};

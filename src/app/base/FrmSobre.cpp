@@ -1,0 +1,98 @@
+#include "app/base/FrmSobre.h"
+
+#include "app/base/BaseWindow.h"
+#include "app/base/ProgramInfo.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* label(const QString& text, qreal scale, bool bold, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    QFont font = l->font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    font.setBold(bold);
+    l->setFont(font);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+const QString kSupportNote = QStringLiteral(
+    " Dúvidas e problemas: procure a equipe de informática em saúde da Secretaria\n"
+    " de Estado da Saúde, informando a versão do programa e a mensagem exibida.\n"
+    " Faça cópias de segurança da base de dados com frequência.\n"
+    " Melhor Visualização 1024 x 768 PIXELS com fonte NORMAL.\n"
+    " Informações sobre esta Versão, veja o LEIA-ME.");
+
+} // namespace
+
+TFrmSobre::TFrmSobre(QWidget* parent) : QDialog(parent, kDialogWithoutTitleButtons)
+{
+    setWindowTitle(QStringLiteral("Sobre o Sistema"));
+
+    auto* system = label(programInfo::kSystemTitle, 1.8, true, this);
+    auto* purpose = label(QStringLiteral("Registro, verificação e remessa mensal dos atendimentos"), 1.0,
+                          false, this);
+    auto* organisation = label(QStringLiteral("SECRETARIA DE ESTADO DA SAÚDE"), 1.1, true, this);
+    auto* department = label(QStringLiteral("Coordenação de Informações em Saúde"), 1.0, false, this);
+
+    auto* versionCaption = new QLabel(QStringLiteral("Versão:"), this);
+    LbVersao = new QLabel(this);
+    LbVersao->setObjectName(QStringLiteral("LbVersao"));
+    QFont bold = LbVersao->font();
+    bold.setBold(true);
+    LbVersao->setFont(bold);
+    auto* version = new QHBoxLayout;
+    version->addStretch(1);
+    version->addWidget(versionCaption);
+    version->addWidget(LbVersao);
+    version->addStretch(1);
+
+    MemSuporte = new QPlainTextEdit(kSupportNote, this);
+    MemSuporte->setObjectName(QStringLiteral("MemSuporte"));
+    MemSuporte->setReadOnly(true);
+    MemSuporte->setFocusPolicy(Qt::ClickFocus);
+    MemSuporte->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemSuporte->setFixedHeight(MemSuporte->fontMetrics().lineSpacing() * 5 + 16);
+
+    BtnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    BtnFechar->setObjectName(QStringLiteral("BtnFechar"));
+    BtnFechar->setDefault(true);
+    BtnFechar->setMinimumSize(110, 34);
+    connect(BtnFechar, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BtnFechar);
+
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 16, 18, 14);
+    layout->setSpacing(6);
+    layout->addWidget(system);
+    layout->addWidget(purpose);
+    layout->addSpacing(8);
+    layout->addWidget(organisation);
+    layout->addWidget(department);
+    layout->addSpacing(8);
+    layout->addLayout(version);
+    layout->addWidget(line);
+    layout->addWidget(MemSuporte);
+    layout->addLayout(buttons);
+    setFixedSize(600, sizeHint().height());
+}
+
+void TFrmSobre::showEvent(QShowEvent* event)
+{
+    LbVersao->setText(programInfo::kVersion);
+    QDialog::showEvent(event);
+    centreOnScreen(this);
+    BtnFechar->setFocus();
+}
