@@ -8,6 +8,7 @@
 #include "app/MenuPrincipal.h"
 #include "data/Schema.h"
 #include "rules/Presenter.h"
+#include "rules/Programa.h"
 #include "rules/UFuncoes.h"
 
 #include <QAction>
@@ -49,7 +50,7 @@ TFrmPrincipal::TFrmPrincipal(TDMQIRO01& dm, QWidget* parent)
     , dm_(dm)
 {
     setObjectName("FrmPrincipal");
-    setWindowTitle(QStringLiteral(".:: QIRO-01 - QIRO ::."));
+    setWindowTitle(QStringLiteral(".:: %1 ::.").arg(Programa::Titulo()));
     setWindowIcon(Figuras::Janela());
     resize(1024, 720);
 
@@ -74,7 +75,7 @@ TFrmPrincipal::TFrmPrincipal(TDMQIRO01& dm, QWidget* parent)
     bannerLayout->setContentsMargins(12, 6, 12, 6);
     auto* marca = new QLabel;
     marca->setPixmap(Figuras::Marca(44));
-    auto* nome = new QLabel(QStringLiteral("QIRO-01 - QIRO"));
+    auto* nome = new QLabel(Programa::Titulo());
     nome->setStyleSheet("color: white; font-size: 18pt; font-weight: bold;");
     auto* portal = new FiguraClicavel;
     portal->setObjectName("ImgPortal");
@@ -282,7 +283,7 @@ void TFrmPrincipal::HabilitarComandos()
 void TFrmPrincipal::atualizarStatus()
 {
     status_[0]->setText(QStringLiteral("Data: ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    status_[1]->setText(QStringLiteral("VERSÃO: 20.33"));
+    status_[1]->setText(QStringLiteral("VERSÃO: ") + Programa::Versao());
     status_[3]->setText(dm_.VrakEstabelecimento + QStringLiteral(" - ") + dm_.NomeEstabelecimento);
     for (const BotaoPrincipal& b : BotoesPrincipais())
         botoes_.value(b.chave)->setText(b.tituloDuasLinhas);

@@ -1,20 +1,22 @@
 #include "reports/Relatorio.h"
 
+#include "rules/Programa.h"
+
 namespace rel {
 
 QString organizacaoPadrao()
 {
-    return QStringLiteral("SECRETARIA DE ESTADO DA SAÚDE");
+    return Programa::Organizacao();
 }
 
 QString versaoSistema()
 {
-    return QStringLiteral(QIRO_VERSAO);
+    return Programa::Versao();
 }
 
 QString tituloSistema()
 {
-    return QStringLiteral("QIRO-01 - QIRO");
+    return Programa::Titulo();
 }
 
 Celula Celula::rotulo(const QString& texto)

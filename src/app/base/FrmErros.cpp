@@ -2,7 +2,7 @@
 
 #include "app/base/BaseWindow.h"
 #include "app/base/ErrorList.h"
-#include "app/base/ProgramInfo.h"
+#include "rules/Programa.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -13,7 +13,7 @@
 
 TFrmErros::TFrmErros(const ErrorList& errors, QWidget* parent) : QDialog(parent, kDialogWithoutTitleButtons)
 {
-    setWindowTitle(programInfo::kApplicationTitle);
+    setWindowTitle(Programa::TituloAplicacao());
 
     auto* heading = new QLabel(QStringLiteral("ERROS ENCONTRADOS"), this);
     QFont headingFont = heading->font();

@@ -1,7 +1,7 @@
 #include "app/base/FrmSobre.h"
 
 #include "app/base/BaseWindow.h"
-#include "app/base/ProgramInfo.h"
+#include "rules/Programa.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,10 +35,10 @@ TFrmSobre::TFrmSobre(QWidget* parent) : QDialog(parent, kDialogWithoutTitleButto
 {
     setWindowTitle(QStringLiteral("Sobre o Sistema"));
 
-    auto* system = label(programInfo::kSystemTitle, 1.8, true, this);
+    auto* system = label(Programa::Titulo(), 1.8, true, this);
     auto* purpose = label(QStringLiteral("Registro, verificação e remessa mensal dos atendimentos"), 1.0,
                           false, this);
-    auto* organisation = label(QStringLiteral("SECRETARIA DE ESTADO DA SAÚDE"), 1.1, true, this);
+    auto* organisation = label(Programa::Organizacao(), 1.1, true, this);
     auto* department = label(QStringLiteral("Coordenação de Informações em Saúde"), 1.0, false, this);
 
     auto* versionCaption = new QLabel(QStringLiteral("Versão:"), this);
@@ -91,7 +91,7 @@ TFrmSobre::TFrmSobre(QWidget* parent) : QDialog(parent, kDialogWithoutTitleButto
 
 void TFrmSobre::showEvent(QShowEvent* event)
 {
-    LbVersao->setText(programInfo::kVersion);
+    LbVersao->setText(Programa::Versao());
     QDialog::showEvent(event);
     centreOnScreen(this);
     BtnFechar->setFocus();
