@@ -3,6 +3,8 @@
 #include "app/ConexaoBanco.h"
 #include "app/FrmConfiguracao.h"
 #include "app/FrmPrincipal.h"
+#include "app/base/FrmLeiame.h"
+#include "app/base/FrmSobre.h"
 #include "rules/UFuncoes.h"
 
 #include <QApplication>
@@ -61,6 +63,14 @@ void Aplicacao::definirComandosDoSistema()
     p.DefinirComando("CopiaSeguranca", [this] {
         if (dm_.SistemaLocal == SistemaLocalRede)
             UFuncoes::Mensagem(QStringLiteral("BACKUP SÓ PODE SER REALIZADO POR MEIO DO SERVIDOR!"), QStringLiteral("AVISO"), 1);
+    });
+    p.DefinirComando("AjudaLeiame", [this] {
+        TFrmLeiame janela(dm_.PastaSistema, principal_.get());
+        janela.exec();
+    });
+    p.DefinirComando("AjudaSobre", [this] {
+        TFrmSobre janela(principal_.get());
+        janela.exec();
     });
     p.DefinirComando("Restaurar", [this] {
         if (dm_.SistemaLocal == SistemaLocalRede)

@@ -21,13 +21,13 @@
 #include <QVBoxLayout>
 
 TFrmConfiguracao::TFrmConfiguracao(TDMQIRO01& dm, ControleExecucao& execucao, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : TFrmPadraoPesquisa(parent)
     , dm_(dm)
     , execucao_(execucao)
 {
     setObjectName("FrmConfiguracao");
     setWindowTitle(QStringLiteral("Configuração"));
-    setModal(true);
+    setCentredOnScreen(true);
 
     auto* grupo = new QGroupBox(QStringLiteral("[ Banco de Dados ]"));
     auto* opcoes = new QGroupBox(QStringLiteral(" [ Opções ] "));
@@ -79,30 +79,21 @@ TFrmConfiguracao::TFrmConfiguracao(TDMQIRO01& dm, ControleExecucao& execucao, QW
     linhaCaminho->addWidget(procurar_);
     g->addLayout(linhaCaminho, 6, 0, 1, 2);
 
-    confirmar_ = new QPushButton(QStringLiteral("&Confirmar"));
-    confirmar_->setObjectName("BtnConfirmar");
-    fechar_ = new QPushButton(QStringLiteral("&Fechar"));
-    fechar_->setObjectName("BtnFechar");
-    connect(confirmar_, &QPushButton::clicked, this, &TFrmConfiguracao::confirmar);
-    connect(fechar_, &QPushButton::clicked, this, &TFrmConfiguracao::fechar);
-    auto* rodape = new QWidget;
-    rodape->setObjectName("PnlBotoes");
-    rodape->setAttribute(Qt::WA_StyledBackground);
-    rodape->setStyleSheet("#PnlBotoes { background: #c0c0c0; }");
-    auto* botoes = new QHBoxLayout(rodape);
-    botoes->addWidget(confirmar_);
-    botoes->addStretch();
-    botoes->addWidget(fechar_);
+    // The lookup base's "Selecionar" is this window's "&Confirmar".
+    BtnSelecionar->setObjectName("BtnConfirmar");
+    BtnSelecionar->setText(QStringLiteral("&Confirmar"));
+    disconnect(BtnSelecionar, nullptr, this, nullptr);
+    connect(BtnSelecionar, &QPushButton::clicked, this, &TFrmConfiguracao::confirmar);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(contentArea());
     layout->addWidget(grupo);
-    layout->addWidget(rodape);
+    resize(480, 330);
     local_->setChecked(true);
 }
 
 void TFrmConfiguracao::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    TFrmPadraoPesquisa::showEvent(event);
     carregar();
 }
 
@@ -112,15 +103,7 @@ void TFrmConfiguracao::keyPressEvent(QKeyEvent* event)
         escolherArquivo();
         return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        fechar();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    TFrmPadraoPesquisa::keyPressEvent(event);
 }
 
 void TFrmConfiguracao::carregar()
@@ -182,8 +165,8 @@ void TFrmConfiguracao::confirmar()
     execucao_.Reiniciar();
 }
 
-void TFrmConfiguracao::fechar()
+void TFrmConfiguracao::reject()
 {
-    reject();
+    TFrmPadraoPesquisa::reject();
     execucao_.Encerrar();
 }

@@ -1,22 +1,24 @@
 #pragma once
 
-#include <QDialog>
+#include "app/base/FrmPadraoPesquisa.h"
 
 class QLineEdit;
 class QRadioButton;
 class QToolButton;
-class QPushButton;
 class TDMQIRO01;
 class ControleExecucao;
 
 // Where the databases are and how to reach them. Confirming writes the settings and restarts the
 // program; closing ends it (the program cannot go on without its databases).
-class TFrmConfiguracao : public QDialog
+class TFrmConfiguracao : public TFrmPadraoPesquisa
 {
     Q_OBJECT
 
 public:
     TFrmConfiguracao(TDMQIRO01& dm, ControleExecucao& execucao, QWidget* parent = nullptr);
+
+    // "&Fechar" and Esc end the program: it cannot go on without its databases.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -27,7 +29,6 @@ private:
     void escolherModo(bool rede);
     void escolherArquivo();
     void confirmar();
-    void fechar();
 
     TDMQIRO01& dm_;
     ControleExecucao& execucao_;
@@ -38,6 +39,4 @@ private:
     QLineEdit* senha_;
     QLineEdit* caminho_;
     QToolButton* procurar_;
-    QPushButton* confirmar_;
-    QPushButton* fechar_;
 };
