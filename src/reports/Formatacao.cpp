@@ -4,51 +4,30 @@
 
 namespace rel {
 
-namespace {
-
-qint64 potenciaDeDez(int n)
+QString formatarDecimal(const db::Decimal& valor)
 {
-    qint64 p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
+    const QString simples = valor.rescaled(std::max(valor.scale, 0)).toString(); // "-1234.56"
+    const bool negativo = simples.startsWith(QLatin1Char('-'));
+    const QString corpo = negativo ? simples.mid(1) : simples;
+    const qsizetype ponto = corpo.indexOf(QLatin1Char('.'));
+    QString texto = ponto < 0 ? corpo : corpo.left(ponto);
+    for (qsizetype i = texto.size() - 3; i > 0; i -= 3)
+        texto.insert(i, QLatin1Char('.'));
+    if (ponto >= 0)
+        texto += QLatin1Char(',') + corpo.mid(ponto + 1);
+    return negativo ? QLatin1Char('-') + texto : texto;
 }
-
-QString agruparMilhares(qint64 magnitude)
-{
-    QString digitos = QString::number(magnitude);
-    for (qsizetype i = digitos.size() - 3; i > 0; i -= 3)
-        digitos.insert(i, QLatin1Char('.'));
-    return digitos;
-}
-
-// `unidades` in steps of 10^-casas.
-QString formatarUnidades(qint64 unidades, int casas)
-{
-    const qint64 p = potenciaDeDez(casas);
-    const qint64 magnitude = unidades < 0 ? -unidades : unidades;
-    QString texto = agruparMilhares(magnitude / p);
-    if (casas > 0)
-        texto += QLatin1Char(',') + QString::number(magnitude % p).rightJustified(casas, QLatin1Char('0'));
-    return unidades < 0 ? QLatin1Char('-') + texto : texto;
-}
-
-} // namespace
 
 QString formatarInteiro(qint64 valor)
 {
-    return formatarUnidades(valor, 0);
+    return formatarDecimal(db::Decimal{valor, 0});
 }
 
 QString formatarDecimal(double valor, int casas)
 {
     casas = std::max(casas, 0);
-    return formatarUnidades(std::llround(valor * double(potenciaDeDez(casas))), casas);
-}
-
-QString formatarDecimal(const db::Decimal& valor)
-{
-    return formatarUnidades(valor.units, std::max(valor.scale, 0));
+    const double escala = double(db::Decimal{1, 0}.rescaled(casas).units);
+    return formatarDecimal(db::Decimal{std::llround(valor * escala), casas});
 }
 
 QString formatarData(const QDate& data)

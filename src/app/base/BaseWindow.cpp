@@ -1,5 +1,7 @@
 #include "app/base/BaseWindow.h"
 
+#include <QLabel>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFrame>
@@ -144,4 +146,31 @@ void centreOnScreen(QWidget* window)
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
+}
+
+QLabel* centredLabel(const QString& text, qreal scale, bool bold, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    QFont font = l->font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    font.setBold(bold);
+    l->setFont(font);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+QHBoxLayout* closingButtonRow(QDialog* dialog, QPushButton*& button, const QString& name, const QString& caption,
+                              bool centred)
+{
+    button = new QPushButton(caption, dialog);
+    button->setObjectName(name);
+    button->setDefault(true);
+    button->setMinimumSize(110, 34);
+    QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::accept);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(button);
+    if (centred)
+        row->addStretch(1);
+    return row;
 }

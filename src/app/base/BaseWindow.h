@@ -65,6 +65,15 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(BaseWindow::FieldKeys)
 // Moves a top-level window to the centre of the screen it is on.
 void centreOnScreen(QWidget* window);
 
+// A centred label of the small windows, its font scaled and bold as asked.
+class QLabel;
+QLabel* centredLabel(const QString& text, qreal scale, bool bold, QWidget* parent);
+
+// The one button of a small window, which closes it (accepted), alone in a row on the right or in
+// the middle.
+QHBoxLayout* closingButtonRow(QDialog* dialog, QPushButton*& button, const QString& name, const QString& caption,
+                              bool centred);
+
 // Window flags of a dialog whose title bar has no buttons.
 inline constexpr Qt::WindowFlags kDialogWithoutTitleButtons =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;

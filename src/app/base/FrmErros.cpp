@@ -15,12 +15,7 @@ TFrmErros::TFrmErros(const ErrorList& errors, QWidget* parent) : QDialog(parent,
 {
     setWindowTitle(Programa::TituloAplicacao());
 
-    auto* heading = new QLabel(QStringLiteral("ERROS ENCONTRADOS"), this);
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
-    heading->setFont(headingFont);
-    heading->setAlignment(Qt::AlignCenter);
+    auto* heading = centredLabel(QStringLiteral("ERROS ENCONTRADOS"), 1.3, true, this);
 
     LstErros = new QListWidget(this);
     LstErros->setObjectName(QStringLiteral("LstErros"));
@@ -39,16 +34,7 @@ TFrmErros::TFrmErros(const ErrorList& errors, QWidget* parent) : QDialog(parent,
     notice->setPalette(red);
     notice->setAlignment(Qt::AlignCenter);
 
-    BtnRetornar = new QPushButton(QStringLiteral("Retornar"), this);
-    BtnRetornar->setObjectName(QStringLiteral("BtnRetornar"));
-    BtnRetornar->setDefault(true);
-    BtnRetornar->setMinimumSize(110, 34);
-    connect(BtnRetornar, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BtnRetornar);
-    buttons->addStretch(1);
+    auto* buttons = closingButtonRow(this, BtnRetornar, QStringLiteral("BtnRetornar"), QStringLiteral("Retornar"), true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 12, 14, 12);

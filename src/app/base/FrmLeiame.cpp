@@ -15,12 +15,7 @@ TFrmLeiame::TFrmLeiame(const QString& programFolder, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("LEIA-ME"));
 
-    auto* heading = new QLabel(QStringLiteral("LEIA-ME"), this);
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
-    heading->setFont(headingFont);
-    heading->setAlignment(Qt::AlignCenter);
+    auto* heading = centredLabel(QStringLiteral("LEIA-ME"), 1.3, true, this);
 
     MemLeiame = new QPlainTextEdit(this);
     MemLeiame->setObjectName(QStringLiteral("MemLeiame"));
@@ -31,14 +26,7 @@ TFrmLeiame::TFrmLeiame(const QString& programFolder, QWidget* parent)
     MemLeiame->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     MemLeiame->setPlainText(readMeLines(programFolder).join(u'\n'));
 
-    BtnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    BtnFechar->setObjectName(QStringLiteral("BtnFechar"));
-    BtnFechar->setDefault(true);
-    BtnFechar->setMinimumSize(110, 34);
-    connect(BtnFechar, &QPushButton::clicked, this, &QDialog::accept);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BtnFechar);
+    auto* buttons = closingButtonRow(this, BtnFechar, QStringLiteral("BtnFechar"), QStringLiteral("&Fechar"), false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 12, 14, 12);

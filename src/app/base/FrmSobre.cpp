@@ -11,17 +11,6 @@
 
 namespace {
 
-QLabel* label(const QString& text, qreal scale, bool bold, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    QFont font = l->font();
-    font.setPointSizeF(font.pointSizeF() * scale);
-    font.setBold(bold);
-    l->setFont(font);
-    l->setAlignment(Qt::AlignCenter);
-    return l;
-}
-
 const QString kSupportNote = QStringLiteral(
     " Dúvidas e problemas: procure a equipe de informática em saúde da Secretaria\n"
     " de Estado da Saúde, informando a versão do programa e a mensagem exibida.\n"
@@ -35,11 +24,11 @@ TFrmSobre::TFrmSobre(QWidget* parent) : QDialog(parent, kDialogWithoutTitleButto
 {
     setWindowTitle(QStringLiteral("Sobre o Sistema"));
 
-    auto* system = label(Programa::Titulo(), 1.8, true, this);
-    auto* purpose = label(QStringLiteral("Registro, verificação e remessa mensal dos atendimentos"), 1.0,
+    auto* system = centredLabel(Programa::Titulo(), 1.8, true, this);
+    auto* purpose = centredLabel(QStringLiteral("Registro, verificação e remessa mensal dos atendimentos"), 1.0,
                           false, this);
-    auto* organisation = label(Programa::Organizacao(), 1.1, true, this);
-    auto* department = label(QStringLiteral("Coordenação de Informações em Saúde"), 1.0, false, this);
+    auto* organisation = centredLabel(Programa::Organizacao(), 1.1, true, this);
+    auto* department = centredLabel(QStringLiteral("Coordenação de Informações em Saúde"), 1.0, false, this);
 
     auto* versionCaption = new QLabel(QStringLiteral("Versão:"), this);
     LbVersao = new QLabel(this);
@@ -60,14 +49,7 @@ TFrmSobre::TFrmSobre(QWidget* parent) : QDialog(parent, kDialogWithoutTitleButto
     MemSuporte->setLineWrapMode(QPlainTextEdit::NoWrap);
     MemSuporte->setFixedHeight(MemSuporte->fontMetrics().lineSpacing() * 5 + 16);
 
-    BtnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    BtnFechar->setObjectName(QStringLiteral("BtnFechar"));
-    BtnFechar->setDefault(true);
-    BtnFechar->setMinimumSize(110, 34);
-    connect(BtnFechar, &QPushButton::clicked, this, &QDialog::accept);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BtnFechar);
+    auto* buttons = closingButtonRow(this, BtnFechar, QStringLiteral("BtnFechar"), QStringLiteral("&Fechar"), false);
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
