@@ -171,7 +171,8 @@ TEST_F(RenderizadorRelatorioTest, TextoLongoQuebraSemSerCortado)
     Relatorio r;
     r.colunas = {{"Código", 1}, {"Nome", 2}, {"Valor", 1, Alinhamento::Direita}};
     r.adicionarLinha({"0301010072", longo, "1.234,56"});
-    r.adicionarLinha({"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", "curto", "0,00"});
+    // Alone on its row, so the pieces of the broken word are not interleaved with other cells.
+    r.adicionarLinha({"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", "", ""});
     const QStringList bruto = renderizarEmPdf(r, pasta.file("longo.pdf"), false);
     ASSERT_EQ(bruto.size(), 1);
     QString corrido = bruto.first();
