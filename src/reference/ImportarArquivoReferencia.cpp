@@ -1,0 +1,229 @@
+#include "reference/ImportarArquivoReferencia.h"
+
+#include "data/Query.h"
+#include "reference/DescompactarArquivo.h"
+#include "rules/UFuncoes.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <algorithm>
+
+namespace {
+
+// Calls that tolerate an empty member of the window's news.
+class Relato
+{
+public:
+    explicit Relato(const AcompanhamentoImportacao& a) : a_(a) {}
+
+    void iniciar() const
+    {
+        if (a_.iniciar)
+            a_.iniciar();
+    }
+    void operator()(const QString& linha) const
+    {
+        if (a_.registrar)
+            a_.registrar(linha);
+    }
+    // A log line followed by the empty line that separates the steps.
+    void passo(const QString& linha) const
+    {
+        (*this)(linha);
+        (*this)(QString());
+    }
+    void fim(const QString& linha) const
+    {
+        passo(linha);
+        (*this)(QStringLiteral("-> Fim"));
+    }
+    void total(qint64 n) const
+    {
+        if (a_.definirTotal)
+            a_.definirTotal(n);
+    }
+    void avancar(qint64 n) const
+    {
+        if (a_.avancar)
+            a_.avancar(n);
+    }
+
+private:
+    const AcompanhamentoImportacao& a_;
+};
+
+ResultadoImportacao falhaLeitura(const Relato& relato, const QString& motivo)
+{
+    relato(QStringLiteral("-> Não foi possível ler o arquivo."));
+    relato.fim(QStringLiteral("-> ") + motivo);
+    UFuncoes::Erro(QStringLiteral("NÃO FOI POSSÍVEL LER O ARQUIVO!"));
+    return ResultadoImportacao::ErroLeitura;
+}
+
+ResultadoImportacao falhaTabela(const Relato& relato, const QString& passo, const db::Error& erro)
+{
+    relato(QStringLiteral("-> Não foi possível %1 a tabela.").arg(passo));
+    relato.fim(QStringLiteral("-> ") + erro.text().simplified());
+    UFuncoes::Erro(QStringLiteral("NÃO FOI POSSÍVEL %1 A TABELA!").arg(passo.toUpper()));
+    return ResultadoImportacao::ErroTabela;
+}
+
+// Undoes the load; when even that fails, the transaction's end undoes it.
+void desfazer(db::Transaction& transacao)
+{
+    try {
+        transacao.rollback();
+    } catch (const db::Error&) {
+    }
+}
+
+// The line without its line end (CR LF or LF).
+QByteArray semFimDeLinha(QByteArray linha)
+{
+    if (linha.endsWith('\n'))
+        linha.chop(1);
+    if (linha.endsWith('\r'))
+        linha.chop(1);
+    return linha;
+}
+
+} // namespace
+
+QString Campo(const QString& linha, int posicao, int largura)
+{
+    return linha.mid(posicao - 1, largura).trimmed();
+}
+
+qint64 ContarLinhas(const QString& arquivo, QString* erro)
+{
+    QFile f(arquivo);
+    const auto falha = [&] {
+        if (erro)
+            *erro = f.errorString();
+        return qint64(-1);
+    };
+    if (!f.open(QIODevice::ReadOnly))
+        return falha();
+    qint64 linhas = 0;
+    char ultimo = '\n';
+    char bloco[1 << 16];
+    for (;;) {
+        const qint64 lidos = f.read(bloco, sizeof bloco);
+        if (lidos < 0)
+            return falha();
+        if (lidos == 0)
+            break;
+        linhas += std::count(bloco, bloco + lidos, '\n');
+        ultimo = bloco[lidos - 1];
+    }
+    return ultimo == '\n' ? linhas : linhas + 1;
+}
+
+ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, const ParametrosImportacao& p,
+                                              db::Connection& destino, const AcompanhamentoImportacao& acompanhamento)
+{
+    const Relato relato(acompanhamento);
+    const QString caminho = caminhoInformado.trimmed();
+    if (caminho.isEmpty()) {
+        UFuncoes::Mensagem(QStringLiteral("ARQUIVO NÃO INFORMADO!"), QStringLiteral("AVISO"), 1);
+        return ResultadoImportacao::NaoInformado;
+    }
+    if (p.perguntarAntes && !UFuncoes::Confirmar(QStringLiteral("PROCESSO DEMORADO, DESEJA IMPORTAR?")))
+        return ResultadoImportacao::Cancelada;
+
+    relato.iniciar();
+    relato.passo(QStringLiteral("-> Início"));
+
+    // The case rule applies to the comparisons only: the file system is asked with the path as typed.
+    const QFileInfo escolhido(caminho);
+    const QString pasta = escolhido.absolutePath();
+    const QFileInfo comparado(p.caminhoMaiusculo ? caminho.toUpper() : caminho);
+    const QString extensao = comparado.suffix().isEmpty() ? QString() : u'.' + comparado.suffix();
+
+    if (extensao == (p.caminhoMaiusculo ? u".ZIP" : u".zip")) {
+        if (!DescompactarArquivo(caminho, pasta, relato, p.membro)) {
+            UFuncoes::Erro(QStringLiteral("NÃO FOI POSSÍVEL DESCOMPACTAR O ARQUIVO!"));
+            return ResultadoImportacao::FalhaDescompactacao;
+        }
+    } else if (p.verificarNome) {
+        if (LocalizarArquivo(pasta, p.membro).isEmpty()) {
+            relato(QStringLiteral("-> O Sistema não conseguiu descompactar o arquivo."));
+            relato.fim(QStringLiteral("-> Favor descompactar manualmente e importar o arquivo .txt"));
+            return ResultadoImportacao::MembroAusente;
+        }
+        if (comparado.fileName() != p.membro) {
+            relato.fim(QStringLiteral("-> Arquivo informado não é válido!"));
+            UFuncoes::Mensagem(QStringLiteral("ARQUIVO INVÁLIDO!"), QStringLiteral("AVISO"), 1);
+            return ResultadoImportacao::ArquivoInvalido;
+        }
+    }
+
+    const QString arquivo = LocalizarArquivo(pasta, p.membro);
+    if (arquivo.isEmpty()) {
+        relato.fim(QStringLiteral("-> Arquivo não encontrado."));
+        UFuncoes::Mensagem(QStringLiteral("ARQUIVO NÃO ENCONTRADO!"), QStringLiteral("AVISO"), 1);
+        return ResultadoImportacao::ArquivoNaoEncontrado;
+    }
+
+    relato.passo(QStringLiteral("-> Calculando tamanho do arquivo."));
+    QString motivo;
+    const qint64 total = ContarLinhas(arquivo, &motivo);
+    if (total < 0)
+        return falhaLeitura(relato, motivo);
+    QFile texto(arquivo);
+    if (!texto.open(QIODevice::ReadOnly))
+        return falhaLeitura(relato, texto.errorString());
+    relato.total(total);
+    // The progress bar counts the file's lines as read, the header too, so it ends full.
+    qint64 lidas = 0;
+    if (p.linhaCabecalho) {
+        texto.readLine();
+        ++lidas;
+    }
+
+    // A transaction of the load's own: a failure undoes the load and nothing else.
+    db::Transaction transacao(destino);
+    relato.passo(QStringLiteral("-> Preparando Tabela."));
+    try {
+        db::Query(destino, transacao, p.exclusao).execute();
+    } catch (const db::Error& e) {
+        return falhaTabela(relato, QStringLiteral("preparar"), e);
+    }
+    if (p.linhaImportando)
+        relato.passo(QStringLiteral("-> Importando Arquivo."));
+
+    db::Query inclusao(destino, transacao, p.inclusao);
+    QStringDecoder windows1252("windows-1252");
+    qint64 numero = 1;
+    while (!texto.atEnd()) {
+        const QByteArray bytes = texto.readLine();
+        if (texto.error() != QFileDevice::NoError) {
+            desfazer(transacao);
+            return falhaLeitura(relato, texto.errorString());
+        }
+        const QString linha = windows1252.decode(semFimDeLinha(bytes));
+        if (!linha.trimmed().isEmpty()) {
+            try {
+                inclusao.bind(p.mapearLinha(linha));
+                inclusao.execute();
+            } catch (const std::exception&) {
+                relato.fim(QStringLiteral("-> Erro na linha: %1").arg(numero));
+                desfazer(transacao);
+                UFuncoes::Erro(QStringLiteral("ARQUIVO COM ERRO!"));
+                return ResultadoImportacao::ErroLinha;
+            }
+        }
+        relato.avancar(++lidas);
+        ++numero;
+    }
+    texto.close();
+    try {
+        transacao.commit();
+    } catch (const db::Error& e) {
+        return falhaTabela(relato, QStringLiteral("gravar"), e);
+    }
+    relato.fim(QStringLiteral("-> Arquivo Importado com sucesso."));
+    UFuncoes::Mensagem(QStringLiteral("IMPORTADO COM SUCESSO!"), QStringLiteral("SUCESSO"), 3);
+    return ResultadoImportacao::Importado;
+}

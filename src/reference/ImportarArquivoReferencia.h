@@ -1,0 +1,63 @@
+#pragma once
+
+#include "data/Connection.h"
+
+#include <QString>
+#include <functional>
+
+// The load every single-file reference table shares: one fixed-width text file, chosen as it is or
+// inside a ZIP archive, replaces the table's content line by line in one transaction of its own,
+// with a running log. Either the whole file goes in or the table keeps exactly what it held.
+
+struct ParametrosImportacao
+{
+    QString membro;               // the text file read, e.g. "CEP.TXT"
+    bool perguntarAntes = false;  // the long-process question comes first
+    // True: the extension is compared with ".ZIP" and the chosen name with the member's after
+    // upper-casing the path; false: the extension is compared with ".zip" as typed.
+    bool caminhoMaiusculo = true;
+    // True: a chosen text file must be the member itself. False: a chosen text file is not
+    // examined at all; the member is read from its folder.
+    bool verificarNome = true;
+    bool linhaCabecalho = false;  // the file's first line is skipped
+    bool linhaImportando = true;  // the log says "-> Importando Arquivo." before the lines
+    QString exclusao;             // empties the table (or its part) before loading
+    QString inclusao;             // one row, with named parameters
+    // The parameters of `inclusao` for one non-blank line; may throw to reject the line.
+    std::function<db::Params(const QString& linha)> mapearLinha;
+};
+
+// What a window does with the run's news. Every member may be left empty.
+struct AcompanhamentoImportacao
+{
+    std::function<void()> iniciar;                 // the run starts: empty log, no progress, Importar off
+    std::function<void(const QString&)> registrar; // one log line
+    std::function<void(qint64)> definirTotal;      // lines in the file
+    std::function<void(qint64)> avancar;           // lines read so far
+};
+
+enum class ResultadoImportacao {
+    Importado,
+    NaoInformado,        // no file named
+    Cancelada,           // the long-process question answered No
+    FalhaDescompactacao, // archive damaged or without the member
+    MembroAusente,       // a text file chosen, but the member is not in its folder
+    ArquivoInvalido,     // a text file with another name
+    ArquivoNaoEncontrado,
+    ErroLeitura,         // the member cannot be opened or read
+    ErroTabela,          // emptying or saving the table failed
+    ErroLinha,           // a line did not load
+};
+
+// Runs the load of `caminho` (as typed in the window) into the database of `destino`. Boxes go
+// through the presenter; the result says how the run ended, so the window knows whether Importar
+// may be used again (not after a line failed: the file must be mended and the window reopened).
+ResultadoImportacao ImportarArquivoReferencia(const QString& caminho, const ParametrosImportacao& parametros,
+                                              db::Connection& destino, const AcompanhamentoImportacao& acompanhamento);
+
+// Lines of a text file counted without holding it: a last line without its line end counts too.
+// -1 (and the reason) when the file cannot be read.
+qint64 ContarLinhas(const QString& arquivo, QString* erro = nullptr);
+
+// The trimmed field at a 1-based position and width; empty where the line is shorter.
+QString Campo(const QString& linha, int posicao, int largura);

@@ -1,0 +1,168 @@
+#include "reference/TabelasReferencia.h"
+
+#include "rules/UFuncoes.h"
+
+namespace {
+
+using db::Params;
+using db::Value;
+
+// Every field of these files goes in as the trimmed text it is.
+struct CampoTexto
+{
+    const char* parametro;
+    int posicao;
+    int largura;
+};
+
+std::function<Params(const QString&)> textos(std::vector<CampoTexto> campos)
+{
+    return [campos = std::move(campos)](const QString& linha) {
+        Params params;
+        params.reserve(campos.size());
+        for (const CampoTexto& c : campos)
+            params.emplace_back(QString::fromLatin1(c.parametro), Campo(linha, c.posicao, c.largura));
+        return params;
+    };
+}
+
+// Names of generic procedures and discharge reasons are kept without accents, in upper case.
+QString nomeSemAcento(const QString& linha, int posicao, int largura)
+{
+    return UFuncoes::RemoverAcentos(Campo(linha, posicao, largura)).toUpper();
+}
+
+ParametrosImportacao cep()
+{
+    ParametrosImportacao p;
+    p.membro = QStringLiteral("CEP.TXT");
+    p.perguntarAntes = true;
+    p.exclusao = QStringLiteral("DELETE FROM TB_CEP");
+    p.inclusao = QStringLiteral("INSERT INTO TB_CEP (CO_CEP, CO_MUNICIPIO, SG_UF) "
+                                "VALUES(:CO_CEP, :CO_MUNICIPIO, :SG_UF)");
+    p.mapearLinha = textos({{"CO_CEP", 1, 8}, {"SG_UF", 10, 2}, {"CO_MUNICIPIO", 13, 6}});
+    return p;
+}
+
+ParametrosImportacao municipio()
+{
+    ParametrosImportacao p;
+    p.membro = QStringLiteral("MUNICIPIO.TXT");
+    p.linhaCabecalho = true;
+    p.exclusao = QStringLiteral("DELETE FROM TB_MUNICIPIO");
+    p.inclusao = QStringLiteral("INSERT INTO TB_MUNICIPIO (CO_MUNICIPIO, NO_MUNICIPIO, SG_UF) "
+                                "VALUES(:CO_MUNICIPIO, :NO_MUNICIPIO, :SG_UF)");
+    p.mapearLinha = textos({{"CO_MUNICIPIO", 1, 6}, {"NO_MUNICIPIO", 7, 40}, {"SG_UF", 47, 2}});
+    return p;
+}
+
+ParametrosImportacao fonteRemuneracao()
+{
+    ParametrosImportacao p;
+    p.membro = QStringLiteral("FONTEREMUNERACAO.TXT");
+    p.exclusao = QStringLiteral("DELETE FROM TB_FONTE_REMUNERACAO");
+    p.inclusao = QStringLiteral("INSERT INTO TB_FONTE_REMUNERACAO (CO_FONTE_REMUNERACAO, DS_FONTE_REMUNERACAO) "
+                                "VALUES(:CO_FONTE_REMUNERACAO, :DS_FONTE_REMUNERACAO)");
+    p.mapearLinha = textos({{"CO_FONTE_REMUNERACAO", 1, 2}, {"DS_FONTE_REMUNERACAO", 3, 45}});
+    return p;
+}
+
+ParametrosImportacao operadora()
+{
+    ParametrosImportacao p;
+    p.membro = QStringLiteral("OPERADORAS.TXT");
+    p.exclusao = QStringLiteral("DELETE FROM TB_OPERADORA");
+    p.inclusao = QStringLiteral("INSERT INTO TB_OPERADORA (CO_OPERADORA, NU_CNPJ, NO_OPERADORA, NO_FANTASIA) "
+                                "VALUES(:CO_OPERADORA, :NU_CNPJ, :NO_OPERADORA, :NO_FANTASIA)");
+    // Positions 7-14 and 29-33 are not read.
+    p.mapearLinha = textos(
+        {{"CO_OPERADORA", 1, 6}, {"NU_CNPJ", 15, 14}, {"NO_OPERADORA", 34, 47}, {"NO_FANTASIA", 81, 60}});
+    return p;
+}
+
+ParametrosImportacao vrakAdesao()
+{
+    ParametrosImportacao p;
+    p.membro = QStringLiteral("TERMOSADESAOVRAK.TXT");
+    p.linhaCabecalho = true;
+    p.exclusao = QStringLiteral("DELETE FROM TB_VRAK_REGRA");
+    p.inclusao = QStringLiteral("INSERT INTO TB_VRAK_REGRA (NU_VRAK, CO_REGRA, DT_CMPT_INICIAL, DT_CMPT_FINAL) "
+                                "VALUES(:NU_VRAK, :CO_REGRA, :DT_CMPT_INICIAL, :DT_CMPT_FINAL)");
+    p.mapearLinha = textos(
+        {{"NU_VRAK", 1, 7}, {"CO_REGRA", 8, 4}, {"DT_CMPT_INICIAL", 12, 6}, {"DT_CMPT_FINAL", 18, 6}});
+    return p;
+}
+
+ParametrosImportacao procedimentoGenerico()
+{
+    ParametrosImportacao p;
+    p.membro = QStringLiteral("tb_procedimento_nzyv.txt");
+    p.caminhoMaiusculo = false;
+    p.verificarNome = false;
+    p.linhaImportando = false;
+    p.exclusao = QStringLiteral("DELETE FROM TB_PROCEDIMENTO WHERE TP_ZYV='N'");
+    p.inclusao = QStringLiteral(
+        "INSERT INTO TB_PROCEDIMENTO (CO_PROCEDIMENTO,NO_PROCEDIMENTO,TP_SEXO,QT_MAXIMA,QT_DIAS,QT_PONTOS,"
+        "IDADE_MINIMA,IDADE_MAXIMA,VL_SA,VL_SH,VL_SP,CMPT_INICIAL,CMPT_FINAL,TP_ZYV) VALUES(:PROC_COD,:PROC_DESCR,"
+        ":PROC_SEXO,:PROC_QTD,:PROC_DIAS,:PROC_PTS,:PROC_IDADE_MIN,:PROC_IDADE_MAX,:PROC_VLA,:PROC_VLH,:PROC_VLP,"
+        ":PROC_CMPT_INI,:PROC_CMPT_FIM,:PROC_ZYV)");
+    // A generic procedure is valid for any sex in every competence from 200801 on; its limits are
+    // wide open (the minimum age too, as the official table has it) and it carries no amounts.
+    p.mapearLinha = [](const QString& linha) {
+        const db::Decimal zero{0, 2};
+        return Params{
+            {"PROC_COD", Campo(linha, 1, 10)},
+            {"PROC_DESCR", nomeSemAcento(linha, 11, 250)},
+            {"PROC_SEXO", "N"},
+            {"PROC_QTD", 9999},
+            {"PROC_DIAS", 9999},
+            {"PROC_PTS", 0},
+            {"PROC_IDADE_MIN", 9999},
+            {"PROC_IDADE_MAX", 9999},
+            {"PROC_VLA", zero},
+            {"PROC_VLH", zero},
+            {"PROC_VLP", zero},
+            {"PROC_CMPT_INI", "200801"},
+            {"PROC_CMPT_FIM", "999999"},
+            {"PROC_ZYV", "N"},
+        };
+    };
+    return p;
+}
+
+ParametrosImportacao motivoEncerramento()
+{
+    ParametrosImportacao p;
+    p.membro = QStringLiteral("MOTIVOENCERRAMENTO.TXT");
+    p.linhaImportando = false;
+    p.exclusao = QStringLiteral("DELETE FROM TB_MOTIVO_SAIDA");
+    p.inclusao =
+        QStringLiteral("INSERT INTO TB_MOTIVO_SAIDA (CO_MOTIVO_SAIDA,DS_MOTIVO_SAIDA) VALUES (:CODIGO,:DESCRICAO)");
+    p.mapearLinha = [](const QString& linha) {
+        return Params{{"CODIGO", Campo(linha, 1, 2)}, {"DESCRICAO", nomeSemAcento(linha, 3, 100)}};
+    };
+    return p;
+}
+
+} // namespace
+
+TabelaImportacao ImportacaoDaTabela(TabelaReferencia tabela)
+{
+    switch (tabela) {
+    case TabelaReferencia::Cep:
+        return {cep()};
+    case TabelaReferencia::Municipio:
+        return {municipio()};
+    case TabelaReferencia::FonteRemuneracao:
+        return {fonteRemuneracao()};
+    case TabelaReferencia::Operadora:
+        return {operadora()};
+    case TabelaReferencia::VrakAdesao:
+        return {vrakAdesao(), BancoDestino::Principal};
+    case TabelaReferencia::ProcedimentoGenerico:
+        return {procedimentoGenerico()};
+    case TabelaReferencia::MotivoEncerramento:
+        return {motivoEncerramento()};
+    }
+    return {};
+}
