@@ -2,6 +2,7 @@
 #include "app/AplicacaoQt.h"
 #include "app/FrmPrincipal.h"
 #include "app/WidgetPresenter.h"
+#include "care/ComandosConsulta.h"
 #include "reference/ComandosReferencia.h"
 
 int main(int argc, char** argv)
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     Aplicacao aplicacao(QCoreApplication::applicationDirPath(), QCoreApplication::applicationFilePath());
     if (!aplicacao.Iniciar())
         return 0;
+    RegistrarComandosConsulta(aplicacao.Principal(), aplicacao.DM());
     RegistrarComandosReferencia(aplicacao.Principal(), aplicacao.DM());
     aplicacao.Principal().showMaximized();
     return app.exec();

@@ -158,6 +158,10 @@ QStringList referenceSchema(int version)
         "CREATE TABLE TB_CEP ("
         " CO_CEP CHAR(8) NOT NULL, CO_MUNICIPIO CHAR(6) NOT NULL, SG_UF CHAR(2) NOT NULL,"
         " CONSTRAINT PK_TB_CEP PRIMARY KEY (CO_CEP))",
+        // The postal-code lookup lists up to a million CEPs by municipality name: walking the
+        // municipalities by name and their CEPs by code shows the first rows without sorting all.
+        "CREATE INDEX IX_MUNICIPIO_NOME ON TB_MUNICIPIO (NO_MUNICIPIO)",
+        "CREATE INDEX IX_CEP_MUNICIPIO ON TB_CEP (CO_MUNICIPIO)",
 
         // The relation tables are replaced a competence at a time by the procedure-table import and
         // are read by procedure; the official files can repeat a pair, so they carry no key.

@@ -1,0 +1,111 @@
+#include "care/Pesquisa.h"
+
+#include "rules/UFuncoes.h"
+
+#include <QStringEncoder>
+#include <algorithm>
+
+namespace care {
+
+namespace {
+
+// The widest text column a lookup searches (the procedure name). The parameter is given this size:
+// left to the database it would take the size of the compared column, and a longer text would
+// fail instead of finding nothing.
+constexpr int MaiorTexto = 250;
+
+bool cabeNasTabelas(const QString& texto)
+{
+    if (texto.size() > MaiorTexto)
+        return false;
+    QStringEncoder cp1252("windows-1252");
+    const QByteArray bytes = cp1252.encode(texto); // the conversion runs only when its result is taken
+    return !cp1252.hasError();
+}
+
+} // namespace
+
+Consulta& UltimaConsulta()
+{
+    static Consulta ultima;
+    return ultima;
+}
+
+QString TextoPesquisado(const QString& digitado)
+{
+    return UFuncoes::RemoverAcentos(digitado).trimmed();
+}
+
+QString CondicaoContem(const QString& coluna, const QString& digitado, db::Params& params, const QString& nome)
+{
+    const QString texto = TextoPesquisado(digitado);
+    if (!cabeNasTabelas(texto))
+        return QStringLiteral("1 = 0");
+    params.emplace_back(nome, texto);
+    return QStringLiteral("%1 CONTAINING CAST(:%2 AS VARCHAR(%3))").arg(coluna, nome).arg(MaiorTexto);
+}
+
+Pesquisa::Pesquisa(QList<Criterio> criterios, QString ordemAbertura, bool baseComWhere, bool criterioOrdena)
+    : criterios_(std::move(criterios)),
+      ordemAbertura_(std::move(ordemAbertura)),
+      baseComWhere_(baseComWhere),
+      criterioOrdena_(criterioOrdena)
+{
+}
+
+void Pesquisa::abrir(const BaseConsulta& base)
+{
+    base_ = base;
+    criterioOrdem_ = -1;
+    criterioFiltro_ = -1;
+    digitado_.clear();
+}
+
+void Pesquisa::definirTexto(const QString& digitado, int criterio)
+{
+    digitado_ = digitado;
+    if (digitado.trimmed().isEmpty() || criterios_.isEmpty())
+        criterioFiltro_ = -1;
+    else
+        criterioFiltro_ = std::clamp(criterio, 0, int(criterios_.size()) - 1);
+}
+
+void Pesquisa::alterarCriterio(int criterio)
+{
+    if (criterioOrdena_ && criterio >= 0 && criterio < criterios_.size())
+        criterioOrdem_ = criterio;
+}
+
+QString Pesquisa::colunaFiltro() const
+{
+    return criterioFiltro_ < 0 ? QString() : criterios_[criterioFiltro_].coluna;
+}
+
+QString Pesquisa::ordem() const
+{
+    return criterioOrdem_ < 0 ? ordemAbertura_ : criterios_[criterioOrdem_].ordem;
+}
+
+Consulta Pesquisa::compor() const
+{
+    Consulta c;
+    c.params = base_.params;
+    QString filtro;
+    if (temFiltro())
+        filtro = (baseComWhere_ ? QStringLiteral(" AND ") : QStringLiteral(" WHERE "))
+                 + CondicaoContem(colunaFiltro(), digitado_, c.params);
+    if (!base_.restricao.isEmpty())
+        c.params.insert(c.params.end(), base_.paramsRestricao.begin(), base_.paramsRestricao.end());
+
+    QStringList partes;
+    for (const QString& parte : base_.partes)
+        partes << parte + base_.restricao + filtro;
+    c.sql = partes.join(QStringLiteral(" UNION "));
+    if (!base_.plano.isEmpty())
+        c.sql += QLatin1Char(' ') + base_.plano;
+    if (!ordem().isEmpty())
+        c.sql += QStringLiteral(" ORDER BY ") + ordem();
+    return c;
+}
+
+} // namespace care

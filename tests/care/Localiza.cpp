@@ -1,0 +1,117 @@
+#include "Localiza.h"
+
+#include "care/FrmLocalizaCEP.h"
+#include "care/FrmLocalizaCID.h"
+#include "care/FrmLocalizaFonteRemuneracao.h"
+#include "care/FrmLocalizaModalidade.h"
+#include "care/FrmLocalizaMotivoSaida.h"
+#include "care/FrmLocalizaMunicipio.h"
+#include "care/FrmLocalizaOperadora.h"
+#include "care/FrmLocalizaPaciente.h"
+#include "care/FrmLocalizaProcedimento.h"
+#include "care/FrmLocalizaProcedimento_CID.h"
+#include "care/FrmLocalizaProcedimento_Modalidade.h"
+#include "care/FrmLocalizaProcedimento_Registro.h"
+#include "care/FrmLocalizaRegistro.h"
+#include "care/FrmLocalizaVRAKAdesao.h"
+#include "data/QueryModel.h"
+#include "reports/FrmPadraoRelatorio.h"
+#include "reports/PdfTexto.h"
+#include "reports/RenderizadorRelatorio.h"
+#include "support/TempFolder.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+using care::Membro;
+
+std::unique_ptr<TFrmLocalizaBase> CriarLocaliza(Membro membro, TDMQIRO01& dm)
+{
+    switch (membro) {
+    case Membro::Procedimento:
+        return std::make_unique<TFrmLocalizaProcedimento>(dm);
+    case Membro::Cid:
+        return std::make_unique<TFrmLocalizaCID>(dm);
+    case Membro::Municipio:
+        return std::make_unique<TFrmLocalizaMunicipio>(dm);
+    case Membro::FonteRemuneracao:
+        return std::make_unique<TFrmLocalizaFonteRemuneracao>(dm);
+    case Membro::Modalidade:
+        return std::make_unique<TFrmLocalizaModalidade>(dm);
+    case Membro::MotivoSaida:
+        return std::make_unique<TFrmLocalizaMotivoSaida>(dm);
+    case Membro::Operadora:
+        return std::make_unique<TFrmLocalizaOperadora>(dm);
+    case Membro::Registro:
+        return std::make_unique<TFrmLocalizaRegistro>(dm);
+    case Membro::VrakAdesao:
+        return std::make_unique<TFrmLocalizaVRAKAdesao>(dm);
+    case Membro::Cep:
+        return std::make_unique<TFrmLocalizaCEP>(dm);
+    case Membro::Paciente:
+        return std::make_unique<TFrmLocalizaPaciente>(dm);
+    case Membro::ProcedimentoCid:
+        return std::make_unique<TFrmLocalizaProcedimento_CID>(dm);
+    case Membro::ProcedimentoModalidade:
+        return std::make_unique<TFrmLocalizaProcedimento_Modalidade>(dm);
+    case Membro::ProcedimentoRegistro:
+        return std::make_unique<TFrmLocalizaProcedimento_Registro>(dm);
+    }
+    return nullptr;
+}
+
+QStringList Chaves(TFrmLocalizaBase& janela, const QStringList& colunas)
+{
+    db::QueryModel& modelo = janela.resultado();
+    while (modelo.canFetchMore({}))
+        modelo.fetchMore({});
+    QStringList chaves;
+    for (int i = 0; i < modelo.rowCount(); ++i) {
+        QStringList partes;
+        for (const QString& coluna : colunas)
+            partes << modelo.row(i)[coluna].toString().trimmed();
+        chaves << partes.join(QLatin1Char('/'));
+    }
+    return chaves;
+}
+
+void Digitar(TFrmLocalizaBase& janela, const QString& texto)
+{
+    for (const QChar c : texto) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(janela.EdtPesquisa, c.toLatin1());
+            continue;
+        }
+        // A letter of no key of the test's keyboard: its text alone, as an input method gives it.
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(janela.EdtPesquisa, &tecla);
+    }
+}
+
+std::optional<rel::Relatorio> CapturarRelatorio(const std::function<void()>& acao)
+{
+    std::optional<rel::Relatorio> capturado;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (auto* previa = qobject_cast<TFrmPadraoRelatorio*>(QApplication::activeModalWidget())) {
+            capturado = previa->relatorio();
+            previa->reject();
+        }
+    });
+    vigia.start(10);
+    acao();
+    return capturado;
+}
+
+QString TextoDoRelatorio(const rel::Relatorio& relatorio)
+{
+    TempFolder pasta;
+    const QString arquivo = pasta.file(QStringLiteral("listagem.pdf"));
+    QString erro;
+    if (!rel::gravarPdf(relatorio, arquivo, &erro))
+        return QStringLiteral("PDF não gravado: ") + erro;
+    return pdf::paginas(arquivo).join(QLatin1Char('\f'));
+}
