@@ -3,6 +3,7 @@
 #include "app/FrmPrincipal.h"
 #include "app/WidgetPresenter.h"
 #include "care/ComandosConsulta.h"
+#include "registers/ComandosCadastro.h"
 #include "reference/ComandosReferencia.h"
 
 int main(int argc, char** argv)
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     Aplicacao aplicacao(QCoreApplication::applicationDirPath(), QCoreApplication::applicationFilePath());
     if (!aplicacao.Iniciar())
         return 0;
+    RegistrarComandosCadastro(aplicacao.Principal(), aplicacao.DM());
     RegistrarComandosConsulta(aplicacao.Principal(), aplicacao.DM());
     RegistrarComandosReferencia(aplicacao.Principal(), aplicacao.DM());
     aplicacao.Principal().showMaximized();

@@ -1,0 +1,80 @@
+#include "registers/CamposCadastro.h"
+
+#include "rules/UFuncoes.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolButton>
+
+namespace {
+
+bool aceito(QChar c, FiltroDigitacao::Conjunto conjunto)
+{
+    if (conjunto == FiltroDigitacao::Qualquer)
+        return true;
+    if ((c >= u'A' && c <= u'Z') || c == u' ')
+        return true;
+    return conjunto == FiltroDigitacao::LetrasDigitos && c >= u'0' && c <= u'9';
+}
+
+QIcon lupa()
+{
+    QPixmap figura(20, 20);
+    figura.fill(Qt::transparent);
+    QPainter p(&figura);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x30, 0x50, 0x80), 2.2));
+    p.setBrush(QColor(0xDD, 0xEE, 0xFF));
+    p.drawEllipse(QRectF(2.5, 2.5, 10, 10));
+    p.setPen(QPen(QColor(0x30, 0x50, 0x80), 3.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(11.5, 11.5), QPointF(17, 17));
+    return QIcon(figura);
+}
+
+} // namespace
+
+FiltroDigitacao::FiltroDigitacao(Conjunto conjunto, QObject* parent) : QValidator(parent), conjunto_(conjunto) {}
+
+QValidator::State FiltroDigitacao::validate(QString& texto, int&) const
+{
+    texto = texto.toUpper();
+    for (const QChar c : texto)
+        if (!aceito(c, conjunto_))
+            return Invalid;
+    return Acceptable;
+}
+
+void Maiusculas(QLineEdit* campo, FiltroDigitacao::Conjunto conjunto, int tamanho)
+{
+    campo->setValidator(new FiltroDigitacao(conjunto, campo));
+    if (tamanho > 0)
+        campo->setMaxLength(tamanho);
+}
+
+QToolButton* BotaoPesquisa(const QString& nome, const QString& dica)
+{
+    auto* botao = new QToolButton;
+    botao->setObjectName(nome);
+    botao->setToolTip(dica);
+    botao->setIcon(lupa());
+    botao->setAutoRaise(true);
+    botao->setFocusPolicy(Qt::NoFocus);
+    return botao;
+}
+
+QLabel* Rotulo(const QString& texto, QWidget* campo)
+{
+    auto* rotulo = new QLabel(texto);
+    rotulo->setBuddy(campo);
+    rotulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return rotulo;
+}
+
+bool Avisar(const AvaliacaoCampo& avaliacao)
+{
+    if (!avaliacao.aviso.isEmpty())
+        UFuncoes::Mensagem(avaliacao.aviso, QStringLiteral("AVISO"), 1);
+    return !avaliacao.voltar;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "registers/AvaliacaoCampo.h"
+
+#include <QIcon>
+#include <QValidator>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QWidget;
+
+// What a register field lets the user type: every letter becomes a capital; the field may also
+// refuse everything but letters (and space), or everything but letters, digits and space.
+class FiltroDigitacao : public QValidator
+{
+    Q_OBJECT
+public:
+    enum Conjunto { Qualquer, Letras, LetrasDigitos };
+
+    explicit FiltroDigitacao(Conjunto conjunto, QObject* parent = nullptr);
+    State validate(QString& texto, int& posicao) const override;
+
+private:
+    Conjunto conjunto_;
+};
+
+// Capitals in a field, with its character set and the most it can hold.
+void Maiusculas(QLineEdit* campo, FiltroDigitacao::Conjunto conjunto = FiltroDigitacao::Qualquer, int tamanho = 0);
+
+// The small search button beside a code field. It takes no focus, as leaving the field for it
+// would judge a half-typed code.
+QToolButton* BotaoPesquisa(const QString& nome, const QString& dica);
+
+// A label for a field, tied to it for the keyboard and the screen reader.
+QLabel* Rotulo(const QString& texto, QWidget* campo);
+
+// Shows a field rule's warning ("AVISO", warning icon); true when the focus may move on.
+bool Avisar(const AvaliacaoCampo& avaliacao);

@@ -1,0 +1,15 @@
+#include "registers/Municipios.h"
+
+#include "data/Connection.h"
+
+Municipio BuscarMunicipio(db::Connection& tabs, const QString& codigo)
+{
+    if (codigo.trimmed().isEmpty())
+        return {};
+    const std::optional<db::Row> linha =
+        tabs.selectOne(QStringLiteral("SELECT NO_MUNICIPIO, SG_UF FROM TB_MUNICIPIO WHERE CO_MUNICIPIO = :CODIGO"),
+                       {{QStringLiteral("CODIGO"), codigo.trimmed()}});
+    if (!linha)
+        return {};
+    return {(*linha)["NO_MUNICIPIO"].toString(), (*linha)["SG_UF"].toString()};
+}

@@ -1,0 +1,132 @@
+#include "CadastroFixture.h"
+
+#include "data/EditCopy.h"
+#include "registers/CadastroEstabelecimento.h"
+#include "registers/CadastroPaciente.h"
+
+namespace {
+
+struct CasoCampo
+{
+    const char* nome;
+    std::function<AvaliacaoCampo()> regra;
+    QString valor;
+    QString aviso;
+    bool voltar;
+};
+
+} // namespace
+
+TEST_F(CadastroTest, FieldRulesNormaliseWarnAndSayWhetherTheFocusReturns)
+{
+    db::Connection& tabs = dm.QIRO01TABS();
+    const std::vector<CasoCampo> casos{
+        {"vrak padded then judged", [] { return AvaliarVrak("1234"); }, "0001234", "VRAK INVALIDO!", true},
+        {"vrak valid", [] { return AvaliarVrak("1234560"); }, "1234560", {}, false},
+        {"vrak check digit", [] { return AvaliarVrak("1234563"); }, "1234563", "VRAK INVALIDO!", true},
+        {"vrak half typed", [] { return AvaliarVrak("12 4"); }, "12 4", "VRAK INVALIDO!", true},
+        {"vrak blank", [] { return AvaliarVrak(""); }, "", {}, false},
+        {"cnpj blank accepted", [] { return AvaliarCnpj(""); }, "", {}, false},
+        {"cnpj valid", [] { return AvaliarCnpj("11222333000181"); }, "11222333000181", {}, false},
+        {"cnpj check digit", [] { return AvaliarCnpj("11222333000182"); }, "11222333000182", "CNPJ INVÁLIDO!", true},
+        {"establishment name", [] { return AvaliarNomeEstabelecimento("AB"); }, "AB", "NOME DO ESTABELECIMENTO INVÁLIDO!", false},
+        {"street with digits", [] { return AvaliarLogradouroEstabelecimento("RUA 7"); }, "RUA 7", {}, false},
+        {"district of digits warns only", [] { return AvaliarBairro("123"); }, "123", "BAIRRO INVÁLIDO!", false},
+        {"municipality blank", [&] { return AvaliarMunicipioEstabelecimento(tabs, ""); }, "", "MUNICÍPIO NÃO PREENCHIDO!", false},
+        {"municipality unknown", [&] { return AvaliarMunicipioEstabelecimento(tabs, "999999"); }, "999999", "MUNICÍPIO INVÁLIDO!", false},
+        {"municipality known", [&] { return AvaliarMunicipioEstabelecimento(tabs, "355030"); }, "355030", {}, false},
+        {"qev padded then judged", [] { return AvaliarQev("12345"); }, "000000000012345", "QEV DO PACIENTE INVÁLIDO!", false},
+        {"qev valid", [] { return AvaliarQev("100000000060018"); }, "100000000060018", {}, false},
+        {"patient name blank", [] { return AvaliarNomePaciente(""); }, "", "NOME DO PACIENTE NÃO PREENCHIDO!", false},
+        {"patient name placeholder", [] { return AvaliarNomePaciente("IGNORADO"); }, "IGNORADO", "NOME DO PACIENTE INVÁLIDO!", false},
+        {"patient name", [] { return AvaliarNomePaciente("LUIS XIII"); }, "LUIS XIII", {}, false},
+        {"birth date untouched", [] { return AvaliarNascimento("  /  /    "); }, "  /  /    ", "DATA DE NASCIMENTO INVÁLIDA!", true},
+        {"birth date impossible", [] { return AvaliarNascimento("29/02/2023"); }, "29/02/2023", "DATA DE NASCIMENTO INVÁLIDA!", true},
+        {"birth date", [] { return AvaliarNascimento("29/02/2024"); }, "29/02/2024", {}, false},
+        {"patient street", [] { return AvaliarLogradouroPaciente(" RUA"); }, " RUA", "ENDEREÇO INVÁLIDO!", false},
+        {"patient municipality", [&] { return AvaliarMunicipioPaciente(tabs, "999999"); }, "999999", "MUNICÍPIO INVÁLIDO!", false},
+    };
+    for (const CasoCampo& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const AvaliacaoCampo a = c.regra();
+        EXPECT_EQ(a.valor, c.valor);
+        EXPECT_EQ(a.aviso, c.aviso);
+        EXPECT_EQ(a.voltar, c.voltar);
+    }
+    EXPECT_EQ(NormalizarProntuario(" 123 "), "000000000123");
+}
+
+TEST_F(CadastroTest, PostalCodeFillsMunicipalityAndStateOnlyWhenKnown)
+{
+    QString municipio = "330455", uf = "RJ";
+    EXPECT_TRUE(AvaliarCepPaciente(dm.QIRO01TABS(), "01001000", municipio, uf).aviso.isEmpty());
+    EXPECT_EQ(municipio, "355030");
+    EXPECT_EQ(uf, "SP");
+
+    municipio = "330455", uf = "RJ";
+    EXPECT_EQ(AvaliarCepPaciente(dm.QIRO01TABS(), "99999999", municipio, uf).aviso, QString::fromUtf8("CEP INVÁLIDO!"));
+    EXPECT_EQ(municipio, "330455");
+    EXPECT_EQ(uf, "RJ");
+}
+
+TEST_F(CadastroTest, EstablishmentSaveListsEveryMissingItemInOrder)
+{
+    const Falhas<CampoEstabelecimento> vazio = ValidarEstabelecimento(dm.QIRO01TABS(), {});
+    EXPECT_EQ(vazio.textos(), (QStringList{QString::fromUtf8("Nome do Estabelecimento não informado!"),
+                                           QString::fromUtf8("Endereço não informado!"),
+                                           QString::fromUtf8("CEP não informado!"),
+                                           QString::fromUtf8("Município não informado!")}));
+    EXPECT_EQ(vazio.ultimo(), CampoEstabelecimento::Municipio);
+
+    DadosEstabelecimento d;
+    d.nome = "MAAARIA";
+    d.logradouro = "RUA 7";
+    d.cep = "01001000";
+    d.municipio = "999999";
+    const Falhas<CampoEstabelecimento> invalido = ValidarEstabelecimento(dm.QIRO01TABS(), d);
+    EXPECT_EQ(invalido.textos(), (QStringList{QString::fromUtf8("Nome do Estabelecimento INVÁLIDO!"),
+                                              QString::fromUtf8("Município INVÁLIDO!")}));
+}
+
+TEST_F(CadastroTest, PatientSaveNumbersEveryMissingItem)
+{
+    DadosPaciente d;
+    d.nascimento = "  /  /    ";
+    const Falhas<CampoPaciente> vazio = ValidarPaciente(dm.QIRO01(), d);
+    EXPECT_EQ(vazio.textos(), (QStringList{QString::fromUtf8("01) PRONTUARIO NÃO PREENCHIDO"),
+                                           QString::fromUtf8("02) NOME NÃO PREENCHIDO"),
+                                           QString::fromUtf8("03) DATA DE NASCIMENTO NÃO PREENCHIDA"),
+                                           QString::fromUtf8("04) SEXO NÃO PREENCHIDO"),
+                                           QString::fromUtf8("05) CEP NÃO PREENCHIDO"),
+                                           QString::fromUtf8("06) MUNICÍPIO NÃO PREENCHIDO"),
+                                           QString::fromUtf8("07) UF NÃO PREENCHIDA")}));
+    EXPECT_EQ(vazio.ultimo(), CampoPaciente::Uf);
+
+    // A date the field refused never reaches the database as some other date.
+    d = {"000000000001", {}, "MARIA", "31/04/1990", "FEMININO", "RUA A", {}, {}, "01001000", "355030", "SP"};
+    EXPECT_EQ(ValidarPaciente(dm.QIRO01(), d).textos(),
+              QStringList{QString::fromUtf8("01) DATA DE NASCIMENTO INVÁLIDA")});
+}
+
+TEST_F(CadastroTest, PatientSearchIsASubstringOfTheTextWithoutAccentsAsAParameter)
+{
+    paciente("000000000001", "JOAO DE SAO PAULO");
+    paciente("000000000002", "ANA D'AVILA");
+    paciente("000000000003", "SAMUEL");
+    CadastroPaciente cadastro(dm.QIRO01(), dm.QIRO01TABS());
+    const auto nomes = [&] {
+        QStringList n;
+        for (int i = 0; i < cadastro.Linhas(); ++i)
+            n << cadastro.Copia().text(i, "NO_PACIENTE");
+        return n;
+    };
+    cadastro.Pesquisar(CriterioPaciente::Nome, QString::fromUtf8(" são "));
+    EXPECT_EQ(nomes(), QStringList{"JOAO DE SAO PAULO"});
+    EXPECT_FALSE(cadastro.Instrucao().contains("SAO"));
+    cadastro.Pesquisar(CriterioPaciente::Nome, "D'AV");
+    EXPECT_EQ(nomes(), QStringList{"ANA D'AVILA"});
+    cadastro.DefinirOrdem(CriterioPaciente::Prontuario);
+    cadastro.Pesquisar(CriterioPaciente::Prontuario, "");
+    EXPECT_EQ(nomes(), (QStringList{"JOAO DE SAO PAULO", "ANA D'AVILA", "SAMUEL"}));
+    EXPECT_EQ(cadastro.Instrucao(), "SELECT * FROM TB_PACIENTE ORDER BY NU_PRONTUARIO");
+}
