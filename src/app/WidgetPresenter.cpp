@@ -44,6 +44,10 @@ MessageButton WidgetPresenter::message(const MessageBoxRequest& request)
         for (const Botao& b : botoes)
             if (b.button == wanted)
                 box.addButton(b.standard)->setText(QString::fromUtf8(b.texto));
+    if (request.preselected)
+        for (const Botao& b : botoes)
+            if (b.button == *request.preselected)
+                box.setDefaultButton(b.standard);
     box.exec();
     const auto pressed = box.standardButton(box.clickedButton());
     for (const Botao& b : botoes)

@@ -395,7 +395,7 @@ void TFrmCadastroPaciente::cancelar()
         EdtProntuario->setFocus();
         return;
     }
-    if (UFuncoes::Confirmar(QStringLiteral("DESEJA CANCELAR O CADASTRO?")))
+    if (UFuncoes::Confirmar(QStringLiteral("DESEJA CANCELAR O CADASTRO?"), MessageButton::No))
         novo();
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <optional>
 #include <vector>
 
 // Everything that leaves the program's own windows to talk to the user or the system goes through
@@ -18,6 +19,8 @@ struct MessageBoxRequest
     QString text;
     MessageIcon icon = MessageIcon::None;
     std::vector<MessageButton> buttons{MessageButton::Ok};
+    // The button Enter presses; the first one when not given.
+    std::optional<MessageButton> preselected;
 };
 
 struct FileDialogRequest

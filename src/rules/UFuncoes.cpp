@@ -423,9 +423,10 @@ MessageButton Mensagem(const QString& texto, const QString& titulo, int tipo)
     return Presenter::current().message(r);
 }
 
-bool Confirmar(const QString& texto)
+bool Confirmar(const QString& texto, MessageButton preselecionado)
 {
-    return Mensagem(texto, QStringLiteral("AVISO"), 0) == MessageButton::Yes;
+    MessageBoxRequest r{QStringLiteral("AVISO"), texto, MessageIcon::Question, {MessageButton::Yes, MessageButton::No}, preselecionado};
+    return Presenter::current().message(r) == MessageButton::Yes;
 }
 
 void Atencao(const QString& texto)

@@ -63,7 +63,9 @@ QString CompetenciaDaData(const QDate& data); // "YYYYMM", or "0" for no date
 // tipo 0: question, Yes/No; 1: warning; 2: error; 3: information; 4: question, Yes/No/Cancel;
 // any other: no icon. Answers the button pressed.
 MessageButton Mensagem(const QString& texto, const QString& titulo, int tipo);
-bool Confirmar(const QString& texto); // "AVISO", true for Yes
+// "AVISO", true for Yes. Questions whose "No" is preselected pass MessageButton::No, so a hasty
+// Enter does not discard or delete anything.
+bool Confirmar(const QString& texto, MessageButton preselecionado = MessageButton::Yes);
 void Atencao(const QString& texto);   // "ATENÇÃO"
 void Erro(const QString& texto);      // "ERRO"
 void Informacao(const QString& texto); // "INFORMAÇÃO"

@@ -352,6 +352,7 @@ TEST_F(PacienteTest, SearchCriterionAndCancel)
     EXPECT_EQ(presenter.boxes[0].text, "DESEJA CANCELAR O CADASTRO?");
     EXPECT_EQ(presenter.boxes[0].title, "AVISO");
     EXPECT_EQ(presenter.boxes[0].icon, MessageIcon::Question);
+    EXPECT_EQ(presenter.boxes[0].preselected, MessageButton::No);
     EXPECT_EQ(j->EdtNome->text(), "TESTE");
     QTest::mouseClick(j->BtnCancelar, Qt::LeftButton);
     EXPECT_EQ(j->EdtNome->text(), "");
