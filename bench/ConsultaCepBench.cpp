@@ -75,6 +75,10 @@ public:
             " DECODE(MOD(I, 10), 0, 'SAO JOSE', 1, 'SANTA RITA', 2, 'NOVA ESPERANCA', 3, 'BOA VISTA',"
             " 4, 'PORTO ALEGRE', 5, 'RIO BONITO', 6, 'CAMPO GRANDE', 7, 'SERRA DOURADA', 8, 'VILA NOVA',"
             " 'SAO PEDRO') || ' ' || LPAD(I / 10, 3, '0'), 'SP' FROM M"));
+        // Indexes are rebuilt once after the load, as the postal-code import does.
+        const QStringList indices = {"IX_CEP_MUNICIPIO", "IX_CEP_DIGITO2", "IX_CEP_DIGITO3", "IX_CEP_DIGITO4", "IX_CEP_DIGITO5"};
+        for (const QString& indice : indices)
+            tabs.executeDefinition(QStringLiteral("ALTER INDEX %1 INACTIVE").arg(indice));
         tabs.execute(QStringLiteral(
                          "INSERT INTO TB_CEP (CO_CEP, CO_MUNICIPIO, SG_UF)"
                          " WITH RECURSIVE N (I) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < 999),"
@@ -82,6 +86,8 @@ public:
                          " SELECT LPAD(1000000 + I * 97, 8, '0'), LPAD(100000 + I * 5570 / %1, 6, '0'), 'SP' FROM C")
                          .arg(ceps));
         tabs.transaction().commit();
+        for (const QString& indice : indices)
+            tabs.executeDefinition(QStringLiteral("ALTER INDEX %1 ACTIVE").arg(indice));
         std::printf("%lld CEPs gerados em %.1f s\n", ceps, double(relogio.elapsed()) / 1000.0);
     }
 

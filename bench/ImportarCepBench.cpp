@@ -14,6 +14,7 @@
 #include "data/Query.h"
 #include "data/Schema.h"
 #include "reference/FrmImportarReferencia.h"
+#include "reference/TabelasReferencia.h"
 #include "rules/Presenter.h"
 
 #include <QApplication>
@@ -218,16 +219,25 @@ void TabelaExternaFirebird(benchmark::State& state)
             c.executeDefinition(QStringLiteral("CREATE TABLE EXT_CEP EXTERNAL FILE '%1' (CO_CEP CHAR(8), S1 CHAR(1), "
                                                "SG_UF CHAR(2), S2 CHAR(1), CO_MUNICIPIO CHAR(6), FIM CHAR(2))")
                                     .arg(a.arquivoCep()));
-            db::Transaction t(c);
-            db::Query carga(c, t,
-                            "INSERT INTO TB_CEP (CO_CEP, CO_MUNICIPIO, SG_UF) "
-                            "SELECT TRIM(CO_CEP), TRIM(CO_MUNICIPIO), TRIM(SG_UF) FROM EXT_CEP");
+            // The same bulk-load technique as the import: indexes switched off, rebuilt once (the
+            // rebuild is timed).
+            const QStringList indices = ImportacaoDaTabela(TabelaReferencia::Cep).parametros.indicesReconstruidos;
+            for (const QString& indice : indices)
+                c.executeDefinition(QStringLiteral("ALTER INDEX %1 INACTIVE").arg(indice));
             QElapsedTimer relogio;
-            state.ResumeTiming();
-            relogio.start();
-
-            const qint64 linhas = carga.execute();
-            t.commit();
+            qint64 linhas = 0;
+            {
+                db::Transaction t(c);
+                db::Query carga(c, t,
+                                "INSERT INTO TB_CEP (CO_CEP, CO_MUNICIPIO, SG_UF) "
+                                "SELECT TRIM(CO_CEP), TRIM(CO_MUNICIPIO), TRIM(SG_UF) FROM EXT_CEP");
+                state.ResumeTiming();
+                relogio.start();
+                linhas = carga.execute();
+                t.commit();
+            }
+            for (const QString& indice : indices)
+                c.executeDefinition(QStringLiteral("ALTER INDEX %1 ACTIVE").arg(indice));
 
             const double segundos = relogio.nsecsElapsed() / 1e9;
             state.PauseTiming();

@@ -203,7 +203,10 @@ std::map<Membro, MembroPesquisa> montarMembros()
     cep.membro = Membro::Cep;
     cep.titulo = QStringLiteral("Localizar CEP");
     cep.base = QStringLiteral("SELECT * FROM TB_CEP C, TB_MUNICIPIO M WHERE C.CO_MUNICIPIO = M.CO_MUNICIPIO");
-    cep.criterios = {{QStringLiteral("CEP"), QStringLiteral("C.CO_CEP"), {}},
+    cep.criterios = {{QStringLiteral("CEP"), QStringLiteral("C.CO_CEP"), {},
+                      [](const QString& texto, db::Params& params) {
+                          return CondicaoCepIndexada(QStringLiteral("C.CO_CEP"), texto, params);
+                      }},
                      {QStringLiteral("MUNICIPIO"), QStringLiteral("M.NO_MUNICIPIO"), {}},
                      {QStringLiteral("IBGE"), QStringLiteral("M.CO_MUNICIPIO"), {}}};
     cep.criterioInicial = 1;

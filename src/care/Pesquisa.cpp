@@ -45,6 +45,22 @@ QString CondicaoContem(const QString& coluna, const QString& digitado, db::Param
     return QStringLiteral("%1 CONTAINING CAST(:%2 AS VARCHAR(%3))").arg(coluna, nome).arg(MaiorTexto);
 }
 
+QString CondicaoCepIndexada(const QString& coluna, const QString& digitado, db::Params& params)
+{
+    const QString texto = TextoPesquisado(digitado);
+    const bool digitos = std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!digitos || texto.size() < 4)
+        return {};
+    if (texto.size() > 8)
+        return QStringLiteral("1 = 0"); // no CEP holds more digits than it has
+    params.emplace_back(QStringLiteral("TEXTO"), texto);
+    // Four or more digits of eight can only start at one of the first five positions.
+    QStringList partes{QStringLiteral("%1 STARTING WITH CAST(:TEXTO AS VARCHAR(8))").arg(coluna)};
+    for (int inicio = 2; inicio <= 5; ++inicio)
+        partes << QStringLiteral("SUBSTRING(%1 FROM %2) STARTING WITH CAST(:TEXTO AS VARCHAR(8))").arg(coluna).arg(inicio);
+    return QLatin1Char('(') + partes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
 Pesquisa::Pesquisa(QList<Criterio> criterios, QString ordemAbertura, bool baseComWhere, bool criterioOrdena)
     : criterios_(std::move(criterios)),
       ordemAbertura_(std::move(ordemAbertura)),
@@ -91,9 +107,15 @@ Consulta Pesquisa::compor() const
     Consulta c;
     c.params = base_.params;
     QString filtro;
-    if (temFiltro())
-        filtro = (baseComWhere_ ? QStringLiteral(" AND ") : QStringLiteral(" WHERE "))
-                 + CondicaoContem(colunaFiltro(), digitado_, c.params);
+    bool planoDaBase = true;
+    if (temFiltro()) {
+        const Criterio& criterio = criterios_[criterioFiltro_];
+        QString condicao = criterio.condicaoIndexada ? criterio.condicaoIndexada(digitado_, c.params) : QString();
+        planoDaBase = condicao.isEmpty();
+        if (condicao.isEmpty())
+            condicao = CondicaoContem(criterio.coluna, digitado_, c.params);
+        filtro = (baseComWhere_ ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + condicao;
+    }
     if (!base_.restricao.isEmpty())
         c.params.insert(c.params.end(), base_.paramsRestricao.begin(), base_.paramsRestricao.end());
 
@@ -101,7 +123,7 @@ Consulta Pesquisa::compor() const
     for (const QString& parte : base_.partes)
         partes << parte + base_.restricao + filtro;
     c.sql = partes.join(QStringLiteral(" UNION "));
-    if (!base_.plano.isEmpty())
+    if (planoDaBase && !base_.plano.isEmpty())
         c.sql += QLatin1Char(' ') + base_.plano;
     if (!ordem().isEmpty())
         c.sql += QStringLiteral(" ORDER BY ") + ordem();

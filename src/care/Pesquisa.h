@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // How every lookup builds, filters and orders its statement. A lookup starts from a base statement
 // (without filter and order), filters it with what the user types (a CONTAINING test on the column
@@ -40,7 +41,15 @@ struct Criterio
     QString item;
     QString coluna;
     QString ordem;
+    // For a column whose values have a fixed form, a condition that finds the same rows as
+    // CONTAINING through indexes; it answers an empty text when it cannot serve the typed text.
+    // When it serves, the base's plan is left to the optimizer.
+    std::function<QString(const QString& texto, db::Params& params)> condicaoIndexada = {};
 };
+
+// CONTAINING on an eight-digit CEP column, through the key and the indexes on its later digits,
+// for four digits or more (fewer digits match so many CEPs that the list fills at once anyway).
+QString CondicaoCepIndexada(const QString& coluna, const QString& digitado, db::Params& params);
 
 // The statement without filter and order. Most bases are one SELECT; the individual-record
 // procedure lookup is the UNION of two, and the filter goes inside each of them.

@@ -162,6 +162,13 @@ QStringList referenceSchema(int version)
         // municipalities by name and their CEPs by code shows the first rows without sorting all.
         "CREATE INDEX IX_MUNICIPIO_NOME ON TB_MUNICIPIO (NO_MUNICIPIO)",
         "CREATE INDEX IX_CEP_MUNICIPIO ON TB_CEP (CO_MUNICIPIO)",
+        // A CEP has eight digits, so four or more typed digits can only start at one of its first
+        // five positions: with the key and an index on each later start, searching a million CEPs
+        // for a part of the code reads a few index ranges instead of every row.
+        "CREATE INDEX IX_CEP_DIGITO2 ON TB_CEP COMPUTED BY (SUBSTRING(CO_CEP FROM 2))",
+        "CREATE INDEX IX_CEP_DIGITO3 ON TB_CEP COMPUTED BY (SUBSTRING(CO_CEP FROM 3))",
+        "CREATE INDEX IX_CEP_DIGITO4 ON TB_CEP COMPUTED BY (SUBSTRING(CO_CEP FROM 4))",
+        "CREATE INDEX IX_CEP_DIGITO5 ON TB_CEP COMPUTED BY (SUBSTRING(CO_CEP FROM 5))",
 
         // The relation tables are replaced a competence at a time by the procedure-table import and
         // are read by procedure; the official files can repeat a pair, so they carry no key.

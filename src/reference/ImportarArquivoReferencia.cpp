@@ -88,6 +88,42 @@ QByteArray semFimDeLinha(QByteArray linha)
     return linha;
 }
 
+// Switches indexes off for a load and back on (rebuilt) when it ends, however it ends. An index
+// that cannot be switched off, say because another workstation has the table open, simply stays
+// on: the load is then slower, never different.
+class IndicesSuspensos
+{
+public:
+    IndicesSuspensos(db::Connection& conexao, const QStringList& indices)
+        : conexao_(conexao)
+    {
+        for (const QString& indice : indices)
+            if (alterar(indice, QStringLiteral("INACTIVE")))
+                suspensos_ << indice;
+    }
+    ~IndicesSuspensos()
+    {
+        for (const QString& indice : suspensos_)
+            alterar(indice, QStringLiteral("ACTIVE"));
+    }
+    IndicesSuspensos(const IndicesSuspensos&) = delete;
+    IndicesSuspensos& operator=(const IndicesSuspensos&) = delete;
+
+private:
+    bool alterar(const QString& indice, const QString& estado)
+    {
+        try {
+            conexao_.executeDefinition(QStringLiteral("ALTER INDEX %1 %2").arg(indice, estado));
+            return true;
+        } catch (const db::Error&) {
+            return false;
+        }
+    }
+
+    db::Connection& conexao_;
+    QStringList suspensos_;
+};
+
 } // namespace
 
 QString Campo(const QString& linha, int posicao, int largura)
@@ -182,6 +218,7 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, c
         ++lidas;
     }
 
+    const IndicesSuspensos indices(destino, p.indicesReconstruidos);
     // A transaction of the load's own: a failure undoes the load and nothing else.
     db::Transaction transacao(destino);
     relato.passo(QStringLiteral("-> Preparando Tabela."));

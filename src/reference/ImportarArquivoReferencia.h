@@ -22,6 +22,9 @@ struct ParametrosImportacao
     bool linhaCabecalho = false;  // the file's first line is skipped
     bool linhaImportando = true;  // the log says "-> Importando Arquivo." before the lines
     QString exclusao;             // empties the table (or its part) before loading
+    // Indexes rebuilt once after the load instead of kept up line by line (a million postal codes
+    // load minutes faster); the rebuild also refreshes what the optimizer knows of them.
+    QStringList indicesReconstruidos;
     QString inclusao;             // one row, with named parameters
     // The parameters of `inclusao` for one non-blank line; may throw to reject the line.
     std::function<db::Params(const QString& linha)> mapearLinha;

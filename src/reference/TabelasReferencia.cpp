@@ -38,6 +38,8 @@ ParametrosImportacao cep()
     p.membro = QStringLiteral("CEP.TXT");
     p.perguntarAntes = true;
     p.exclusao = QStringLiteral("DELETE FROM TB_CEP");
+    p.indicesReconstruidos = {QStringLiteral("IX_CEP_MUNICIPIO"), QStringLiteral("IX_CEP_DIGITO2"), QStringLiteral("IX_CEP_DIGITO3"),
+                              QStringLiteral("IX_CEP_DIGITO4"), QStringLiteral("IX_CEP_DIGITO5")};
     p.inclusao = QStringLiteral("INSERT INTO TB_CEP (CO_CEP, CO_MUNICIPIO, SG_UF) "
                                 "VALUES(:CO_CEP, :CO_MUNICIPIO, :SG_UF)");
     p.mapearLinha = textos({{"CO_CEP", 1, 8}, {"SG_UF", 10, 2}, {"CO_MUNICIPIO", 13, 6}});

@@ -1,5 +1,8 @@
 #include "care/ImpressaoPesquisa.h"
 #include "care/Pesquisa.h"
+#include "support/TestDatabases.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -89,4 +92,34 @@ TEST(Pesquisa, ListagemAgrupadaLinhaALinha)
     aberta.abrir(BaseConsulta::de(modalidade.base));
     const QStringList semFiltro = ConsultaListagem(modalidade, aberta, {}).sql.split('\n');
     EXPECT_EQ(semFiltro, QStringList({modalidade.baseListagem, " ORDER BY NO_PROCEDIMENTO"}));
+}
+
+TEST(Pesquisa, CepPelosIndicesAchaOMesmoQueContaining)
+{
+    TestDatabases dbs;
+    auto tabs = dbs.openReference();
+    for (const char* cep : {"10700000", "01070000", "21070000", "31107000", "41110700", "51111070", "01234567",
+                            "76543210", "12341234", "00000000"})
+        tabs->execute("INSERT INTO TB_CEP (CO_CEP, CO_MUNICIPIO, SG_UF) VALUES (:C, '355030', 'SP')", {{"C", cep}});
+    const auto ceps = [&](const QString& condicao, const db::Params& params) {
+        QStringList achados;
+        for (const db::Row& r : tabs->select("SELECT C.CO_CEP FROM TB_CEP C WHERE " + condicao + " ORDER BY 1", params))
+            achados << r["CO_CEP"].toString();
+        return achados;
+    };
+    for (const char* texto : {"1070", "10700", "107000", "1070000", "10700000", "107000000", "0000", "1234", "4567",
+                              "3210", "ABCD", "10A0"}) {
+        db::Params indexada;
+        const QString condicao = CondicaoCepIndexada("C.CO_CEP", texto, indexada);
+        db::Params contem;
+        const QStringList esperado = ceps(CondicaoContem("C.CO_CEP", texto, contem), contem);
+        if (condicao.isEmpty()) {
+            EXPECT_TRUE(QString(texto).contains(QRegularExpression("[^0-9]"))) << texto;
+            continue;
+        }
+        EXPECT_EQ(ceps(condicao, indexada), esperado) << texto;
+    }
+    // Fewer digits find so many CEPs at once that CONTAINING serves them.
+    db::Params params;
+    EXPECT_TRUE(CondicaoCepIndexada("C.CO_CEP", "107", params).isEmpty());
 }

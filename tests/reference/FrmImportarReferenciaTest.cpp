@@ -595,3 +595,34 @@ TEST_F(ImportacaoTest, TheSamplesLoadInEveryForm)
         }
     }
 }
+
+TEST_F(ImportacaoTest, PostalCodeIndexesAreOnAgainAfterEveryLoad)
+{
+    const auto inativos = [&] {
+        return dm.QIRO01TABS()
+            .selectValue("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'TB_CEP' AND RDB$INDEX_INACTIVE = 1")
+            .toInt();
+    };
+    for (const Tabela& t : tabelas()) {
+        if (t.membro != QLatin1String("CEP.TXT"))
+            continue;
+        for (const bool falha : {false, true}) {
+            SCOPED_TRACE(falha ? "failed load" : "good load");
+            preparar(t);
+            const QStringList dados = falha ? QStringList{t.dados[0], t.dados[0]} : t.dados;
+            TempFolder pasta;
+            const QString caminho = pasta.write(t.membro, LinhasWindows1252(comCabecalho(t, dados)));
+            Janela janela = t.criar(dm);
+            ASSERT_TRUE(showActive(*janela));
+            importar(*janela, caminho);
+            EXPECT_EQ(inativos(), 0);
+            // The rebuilt indexes serve the search by part of the code.
+            const qint64 achados = dm.QIRO01TABS()
+                                       .selectValue("SELECT COUNT(*) FROM TB_CEP C WHERE SUBSTRING(C.CO_CEP FROM 2) "
+                                                    "STARTING WITH SUBSTRING(C.CO_CEP FROM 2)")
+                                       .toInt();
+            EXPECT_EQ(achados, conteudo(t).size());
+            presenter.boxes.clear();
+        }
+    }
+}
