@@ -2,6 +2,7 @@
 
 #include "data/CopiasCadastro.h"
 #include "data/DbError.h"
+#include "registers/Municipios.h"
 #include "rules/UFuncoes.h"
 
 namespace {
@@ -75,7 +76,7 @@ AvaliacaoCampo AvaliarMunicipioEstabelecimento(db::Connection& tabs, const QStri
     AvaliacaoCampo a{codigo};
     if (branco(codigo))
         a.aviso = QStringLiteral("MUNICÍPIO NÃO PREENCHIDO!");
-    else if (!UFuncoes::ExisteRegistro(tabs, QStringLiteral("TB_MUNICIPIO"), QStringLiteral("CO_MUNICIPIO"), codigo.trimmed()))
+    else if (!MunicipioDoEstabelecimentoAceito(tabs, codigo))
         a.aviso = QStringLiteral("MUNICÍPIO INVÁLIDO!");
     return a;
 }
@@ -94,7 +95,7 @@ Falhas<CampoEstabelecimento> ValidarEstabelecimento(db::Connection& tabs, const 
         f.add(C::Cep, QStringLiteral("CEP não informado!"));
     if (branco(d.municipio))
         f.add(C::Municipio, QStringLiteral("Município não informado!"));
-    else if (!UFuncoes::ExisteRegistro(tabs, QStringLiteral("TB_MUNICIPIO"), QStringLiteral("CO_MUNICIPIO"), d.municipio.trimmed()))
+    else if (!MunicipioDoEstabelecimentoAceito(tabs, d.municipio))
         f.add(C::Municipio, QStringLiteral("Município INVÁLIDO!"));
     return f;
 }

@@ -14,3 +14,8 @@ struct Municipio
     QString uf;
 };
 Municipio BuscarMunicipio(db::Connection& tabs, const QString& codigo);
+
+// The establishment's municipality must be one of TB_MUNICIPIO, except on a new installation whose
+// municipalities are not loaded yet: the table is loaded from MANUTENÇÃO, which opens only once the
+// establishment is saved, so refusing every code there would lock the program for good.
+bool MunicipioDoEstabelecimentoAceito(db::Connection& tabs, const QString& codigo);

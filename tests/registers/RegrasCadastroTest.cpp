@@ -130,3 +130,18 @@ TEST_F(CadastroTest, PatientSearchIsASubstringOfTheTextWithoutAccentsAsAParamete
     EXPECT_EQ(nomes(), (QStringList{"JOAO DE SAO PAULO", "ANA D'AVILA", "SAMUEL"}));
     EXPECT_EQ(cadastro.Instrucao(), "SELECT * FROM TB_PACIENTE ORDER BY NU_PRONTUARIO");
 }
+
+TEST_F(CadastroTest, ANewInstallationWithoutMunicipalitiesCanStillRegisterItsEstablishment)
+{
+    // Municipalities are imported from a menu that opens only after the establishment is saved.
+    dm.QIRO01TABS().execute("DELETE FROM TB_MUNICIPIO");
+    DadosEstabelecimento d;
+    d.nome = "HOSPITAL SANTA CLARA";
+    d.logradouro = "RUA 7";
+    d.cep = "01001000";
+    d.municipio = "355030";
+    EXPECT_TRUE(ValidarEstabelecimento(dm.QIRO01TABS(), d).textos().isEmpty());
+    EXPECT_TRUE(AvaliarMunicipioEstabelecimento(dm.QIRO01TABS(), "355030").aviso.isEmpty());
+    // The patients' municipality stays checked against the table.
+    EXPECT_FALSE(AvaliarMunicipioPaciente(dm.QIRO01TABS(), "355030").aviso.isEmpty());
+}
