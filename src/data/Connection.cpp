@@ -76,6 +76,16 @@ void Transaction::rollbackRetaining()
         fbapi::guarded([&](auto* st) { handle_->rollbackRetaining(st); });
 }
 
+void Transaction::undoRetaining() noexcept
+{
+    try {
+        if (isActive())
+            rollbackRetaining();
+    } catch (const Error&) {
+        // The connection itself failed: there is nothing left to undo.
+    }
+}
+
 ITransaction* Transaction::handle()
 {
     ensureStarted();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -51,9 +52,32 @@ public:
 
     Firebird::ITransaction* handle(); // starts the transaction when needed
 
+    // Runs `work` in this transaction (started when needed) and commits keeping the context, so
+    // the open copies and cursors of a window stay usable; on failure rolls back keeping the
+    // context and rethrows.
+    template <typename Work>
+    auto runRetaining(Work&& work)
+    {
+        try {
+            ensureStarted();
+            if constexpr (std::is_void_v<decltype(work())>) {
+                work();
+                commitRetaining();
+            } else {
+                auto result = work();
+                commitRetaining();
+                return result;
+            }
+        } catch (const Error&) {
+            undoRetaining();
+            throw;
+        }
+    }
+
 private:
     friend class Connection;
     void forget(); // the attachment went away under it
+    void undoRetaining() noexcept;
 
     Connection* connection_;
     Access access_;

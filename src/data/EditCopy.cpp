@@ -362,6 +362,11 @@ int EditCopy::changeCount() const
     return count;
 }
 
+void EditCopy::applyRetaining(Transaction& transaction)
+{
+    transaction.runRetaining([&] { apply(transaction); });
+}
+
 void EditCopy::apply(Transaction& transaction)
 {
     requireOpen();

@@ -84,6 +84,10 @@ public:
 
     int changeCount() const; // rows inserted, changed or deleted and not yet applied, details included
     void apply(Transaction& transaction);
+    // The save of a register window: applies in `transaction` (started when needed) and commits
+    // keeping its context, so open copies stay usable; on failure rolls back keeping the context
+    // and rethrows the database's error for the window to classify.
+    void applyRetaining(Transaction& transaction);
     void cancelUpdates(); // drops every pending change, the details' too
 
     // Named orderings, each named after its column. The natural order is that of the statement.

@@ -162,22 +162,13 @@ CadastroEstabelecimento::Resultado CadastroEstabelecimento::Gravar(const DadosEs
         r.situacao = Resultado::Invalido;
         return r;
     }
-    db::Transaction& transacao = principal_.transaction();
     try {
-        transacao.ensureStarted();
         escrever(dados);
         copia_->post();
-        copia_->apply(transacao);
-        transacao.commitRetaining();
+        copia_->applyRetaining(principal_.transaction());
     } catch (const db::Error&) {
         copia_->cancel();
         copia_->cancelUpdates();
-        try {
-            if (transacao.isActive())
-                transacao.rollbackRetaining();
-        } catch (const db::Error&) {
-            // The connection itself failed: there is nothing left to undo.
-        }
         if (copia_->currentRow() >= 0)
             copia_->edit();
         r.situacao = Resultado::Falhou;

@@ -308,16 +308,6 @@ void CadastroPaciente::escrever(const DadosPaciente& d)
     set("SG_UF", d.uf);
 }
 
-void CadastroPaciente::desfazer(db::Transaction& transacao)
-{
-    try {
-        if (transacao.isActive())
-            transacao.rollbackRetaining();
-    } catch (const db::Error&) {
-        // The connection itself failed: there is nothing left to undo.
-    }
-}
-
 CadastroPaciente::Resultado CadastroPaciente::Gravar(const DadosPaciente& dados)
 {
     Resultado r;
@@ -326,15 +316,11 @@ CadastroPaciente::Resultado CadastroPaciente::Gravar(const DadosPaciente& dados)
         r.situacao = Resultado::Invalido;
         return r;
     }
-    db::Transaction& transacao = principal_.transaction();
     try {
-        transacao.ensureStarted();
         escrever(dados);
         copia_->post();
-        copia_->apply(transacao);
-        transacao.commitRetaining();
+        copia_->applyRetaining(principal_.transaction());
     } catch (const db::Error& e) {
-        desfazer(transacao);
         r.situacao = Resultado::Falhou;
         r.classe = db::ClassificarErroBanco(e.text());
         r.mensagem = MensagemGravacaoPaciente(r.classe);
@@ -367,15 +353,11 @@ bool CadastroPaciente::PossuiAtendimento(int linha)
 CadastroPaciente::Resultado CadastroPaciente::Excluir(int linha)
 {
     Resultado r;
-    db::Transaction& transacao = principal_.transaction();
     try {
-        transacao.ensureStarted();
         copia_->setCurrentRow(linha);
         copia_->remove();
-        copia_->apply(transacao);
-        transacao.commitRetaining();
+        copia_->applyRetaining(principal_.transaction());
     } catch (const db::Error& e) {
-        desfazer(transacao);
         r.situacao = Resultado::Falhou;
         r.classe = db::ClassificarErroBanco(e.text());
         r.mensagem = MensagemExclusaoPaciente(r.classe);

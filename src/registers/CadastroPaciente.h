@@ -109,7 +109,6 @@ public:
 private:
     void escrever(const DadosPaciente& dados);
     void recarregarProntuario(const QString& prontuario);
-    void desfazer(db::Transaction& transacao);
 
     db::Connection& principal_;
     db::Connection& tabs_;

@@ -1,5 +1,7 @@
 #include "registers/CamposCadastro.h"
 
+#include "data/DbError.h"
+#include "registers/Municipios.h"
 #include "rules/UFuncoes.h"
 
 #include <QLabel>
@@ -77,4 +79,27 @@ bool Avisar(const AvaliacaoCampo& avaliacao)
     if (!avaliacao.aviso.isEmpty())
         UFuncoes::Mensagem(avaliacao.aviso, QStringLiteral("AVISO"), 1);
     return !avaliacao.voltar;
+}
+
+void EscolherMunicipio(QLineEdit* campo, const std::function<std::optional<QString>()>& localizar)
+{
+    if (!localizar)
+        return;
+    if (const std::optional<QString> codigo = localizar())
+        campo->setText(*codigo);
+    else
+        campo->setFocus();
+}
+
+void MostrarMunicipio(db::Connection& tabs, const QString& codigo, QLabel* nome, QLabel* uf)
+{
+    Municipio m;
+    try {
+        m = BuscarMunicipio(tabs, codigo);
+    } catch (const db::Error&) {
+        // Only a caption: the field's own rule reports a code that cannot be checked.
+    }
+    nome->setText(m.nome);
+    if (uf)
+        uf->setText(m.uf);
 }

@@ -4,11 +4,16 @@
 
 #include <QIcon>
 #include <QValidator>
+#include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
 class QToolButton;
 class QWidget;
+namespace db {
+class Connection;
+}
 
 // What a register field lets the user type: every letter becomes a capital; the field may also
 // refuse everything but letters (and space), or everything but letters, digits and space.
@@ -34,6 +39,13 @@ QToolButton* BotaoPesquisa(const QString& nome, const QString& dica);
 
 // A label for a field, tied to it for the keyboard and the screen reader.
 QLabel* Rotulo(const QString& texto, QWidget* campo);
+
+// Fills a municipality field from the municipality lookup; closed without a choice, the focus goes
+// back to the field.
+void EscolherMunicipio(QLineEdit* campo, const std::function<std::optional<QString>()>& localizar);
+
+// The name (and state) of the typed municipality beside its field; an unknown code shows nothing.
+void MostrarMunicipio(db::Connection& tabs, const QString& codigo, QLabel* nome, QLabel* uf = nullptr);
 
 // Shows a field rule's warning ("AVISO", warning icon); true when the focus may move on.
 bool Avisar(const AvaliacaoCampo& avaliacao);

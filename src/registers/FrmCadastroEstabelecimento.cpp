@@ -216,24 +216,12 @@ void TFrmCadastroEstabelecimento::cancelar()
 
 void TFrmCadastroEstabelecimento::localizarMunicipio()
 {
-    if (!LocalizarMunicipio)
-        return;
-    if (const std::optional<QString> codigo = LocalizarMunicipio())
-        EdtMunicipio->setText(*codigo);
-    else
-        EdtMunicipio->setFocus();
+    EscolherMunicipio(EdtMunicipio, LocalizarMunicipio);
 }
 
 void TFrmCadastroEstabelecimento::mostrarMunicipio()
 {
-    Municipio m;
-    try {
-        m = BuscarMunicipio(dm_.QIRO01TABS(), EdtMunicipio->text());
-    } catch (const db::Error&) {
-        // Only a caption: the field's own rule reports a code that cannot be checked.
-    }
-    LbNomeMunicipio->setText(m.nome);
-    LbUf->setText(m.uf);
+    MostrarMunicipio(dm_.QIRO01TABS(), EdtMunicipio->text(), LbNomeMunicipio, LbUf);
 }
 
 bool TFrmCadastroEstabelecimento::eventFilter(QObject* watched, QEvent* event)

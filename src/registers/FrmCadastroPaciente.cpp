@@ -480,23 +480,12 @@ QWidget* TFrmCadastroPaciente::campo(CampoPaciente c) const
 
 void TFrmCadastroPaciente::localizarMunicipio()
 {
-    if (!LocalizarMunicipio)
-        return;
-    if (const std::optional<QString> codigo = LocalizarMunicipio())
-        EdtMunicipio->setText(*codigo);
-    else
-        EdtMunicipio->setFocus();
+    EscolherMunicipio(EdtMunicipio, LocalizarMunicipio);
 }
 
 void TFrmCadastroPaciente::mostrarMunicipio()
 {
-    Municipio m;
-    try {
-        m = BuscarMunicipio(dm_.QIRO01TABS(), EdtMunicipio->text());
-    } catch (const db::Error&) {
-        // Only a caption: the field's own rule reports a code that cannot be checked.
-    }
-    LbNomeMunicipio->setText(m.nome);
+    MostrarMunicipio(dm_.QIRO01TABS(), EdtMunicipio->text(), LbNomeMunicipio);
 }
 
 bool TFrmCadastroPaciente::eventFilter(QObject* watched, QEvent* event)

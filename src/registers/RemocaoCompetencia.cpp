@@ -32,9 +32,7 @@ qint64 RemoverCompetencia(db::Connection& principal, const QString& cmpt, TipoRe
                           ModalidadeRemocao modalidade)
 {
     const InstrucaoRemocao r = CondicaoRemocao(cmpt, tipo, modalidade);
-    db::Transaction& transacao = principal.transaction();
-    try {
-        transacao.ensureStarted();
+    return principal.transaction().runRetaining([&] {
         // The details first: the database removes them with their care record when its foreign
         // keys cascade, and this keeps a database whose keys do not from refusing the removal or
         // keeping orphans.
@@ -43,17 +41,6 @@ qint64 RemoverCompetencia(db::Connection& principal, const QString& cmpt, TipoRe
                           r.parametros);
         principal.execute(QStringLiteral("DELETE FROM TB_CONSISTENCIA WHERE SQ_ATENDIMENTO IN (%1)").arg(registros),
                           r.parametros);
-        const qint64 removidos =
-            principal.execute(QStringLiteral("DELETE FROM TB_ATENDIMENTO WHERE ") + r.condicao, r.parametros);
-        transacao.commitRetaining();
-        return removidos;
-    } catch (const db::Error&) {
-        try {
-            if (transacao.isActive())
-                transacao.rollbackRetaining();
-        } catch (const db::Error&) {
-            // The connection itself failed: there is nothing left to undo.
-        }
-        throw;
-    }
+        return principal.execute(QStringLiteral("DELETE FROM TB_ATENDIMENTO WHERE ") + r.condicao, r.parametros);
+    });
 }
