@@ -325,3 +325,22 @@ void TFrmLocalizaBase::mostrarErro(const QString& texto)
     Presenter::current().message(
         {Programa::TituloAplicacao(), texto, MessageIcon::Error, {MessageButton::Ok}});
 }
+
+QLabel* ValorDetalhe(const char* nome)
+{
+    auto* valor = new QLabel;
+    valor->setObjectName(QLatin1String(nome));
+    valor->setFrameShape(QFrame::StyledPanel);
+    valor->setFrameShadow(QFrame::Sunken);
+    valor->setMinimumWidth(70);
+    valor->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    valor->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return valor;
+}
+
+QLabel* RotuloDetalhe(const QString& texto)
+{
+    auto* rotulo = new QLabel(texto);
+    rotulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return rotulo;
+}

@@ -95,3 +95,9 @@ private:
     bool aberto_ = false;
     bool abrindo_ = false;
 };
+
+// The pieces of a lookup's detail panel: a read-only value box and the right-aligned caption
+// before it.
+class QLabel;
+QLabel* ValorDetalhe(const char* nome);
+QLabel* RotuloDetalhe(const QString& texto);

@@ -11,53 +11,32 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel* valor(const char* nome)
-{
-    auto* rotulo = new QLabel;
-    rotulo->setObjectName(QLatin1String(nome));
-    rotulo->setFrameShape(QFrame::StyledPanel);
-    rotulo->setFrameShadow(QFrame::Sunken);
-    rotulo->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return rotulo;
-}
-
-QLabel* rotulo(const QString& texto)
-{
-    auto* r = new QLabel(texto);
-    r->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return r;
-}
-
-} // namespace
-
 TFrmLocalizaPaciente::TFrmLocalizaPaciente(TDMQIRO01& dm, QWidget* parent)
     : TFrmLocalizaBase(dm, care::Membro::Paciente, parent)
 {
-    LbLogradouro = valor("LbLogradouro");
-    LbNascimento = valor("LbNascimento");
-    LbSexo = valor("LbSexo");
-    LbMunicipio = valor("LbMunicipio");
-    LbUf = valor("LbUf");
-    LbCep = valor("LbCep");
+    LbLogradouro = ValorDetalhe("LbLogradouro");
+    LbNascimento = ValorDetalhe("LbNascimento");
+    LbSexo = ValorDetalhe("LbSexo");
+    LbMunicipio = ValorDetalhe("LbMunicipio");
+    LbUf = ValorDetalhe("LbUf");
+    LbCep = ValorDetalhe("LbCep");
 
     auto* painel = new QGroupBox;
     painel->setObjectName(QStringLiteral("PanDetalhe"));
     auto* grade = new QGridLayout(painel);
     grade->setHorizontalSpacing(8);
     grade->setVerticalSpacing(4);
-    grade->addWidget(rotulo(QStringLiteral("Logradouro:")), 0, 0);
+    grade->addWidget(RotuloDetalhe(QStringLiteral("Logradouro:")), 0, 0);
     grade->addWidget(LbLogradouro, 0, 1, 1, 5);
-    grade->addWidget(rotulo(QStringLiteral("Data de Nascimento:")), 1, 0);
+    grade->addWidget(RotuloDetalhe(QStringLiteral("Data de Nascimento:")), 1, 0);
     grade->addWidget(LbNascimento, 1, 1);
-    grade->addWidget(rotulo(QStringLiteral("Sexo:")), 1, 2);
+    grade->addWidget(RotuloDetalhe(QStringLiteral("Sexo:")), 1, 2);
     grade->addWidget(LbSexo, 1, 3);
-    grade->addWidget(rotulo(QStringLiteral("CEP:")), 1, 4);
+    grade->addWidget(RotuloDetalhe(QStringLiteral("CEP:")), 1, 4);
     grade->addWidget(LbCep, 1, 5);
-    grade->addWidget(rotulo(QStringLiteral("Município:")), 2, 0);
+    grade->addWidget(RotuloDetalhe(QStringLiteral("Município:")), 2, 0);
     grade->addWidget(LbMunicipio, 2, 1);
-    grade->addWidget(rotulo(QStringLiteral("UF:")), 2, 2);
+    grade->addWidget(RotuloDetalhe(QStringLiteral("UF:")), 2, 2);
     grade->addWidget(LbUf, 2, 3);
     for (int coluna : {1, 3, 5})
         grade->setColumnStretch(coluna, 1);

@@ -12,18 +12,6 @@
 
 namespace {
 
-QLabel* valor(const char* nome)
-{
-    auto* rotulo = new QLabel;
-    rotulo->setObjectName(QLatin1String(nome));
-    rotulo->setFrameShape(QFrame::StyledPanel);
-    rotulo->setFrameShadow(QFrame::Sunken);
-    rotulo->setMinimumWidth(70);
-    rotulo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    rotulo->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return rotulo;
-}
-
 QListWidget* lista(const char* nome)
 {
     auto* l = new QListWidget;
@@ -40,12 +28,12 @@ QListWidget* lista(const char* nome)
 TFrmLocalizaProcedimento::TFrmLocalizaProcedimento(TDMQIRO01& dm, QWidget* parent)
     : TFrmLocalizaBase(dm, care::Membro::Procedimento, parent), leitura_(dm.QIRO01TABS(), db::Transaction::Access::ReadOnly)
 {
-    LbSexo = valor("LbSexo");
-    LbIdadeMinima = valor("LbIdadeMinima");
-    LbIdadeMaxima = valor("LbIdadeMaxima");
-    LbQtdMaxima = valor("LbQtdMaxima");
-    LbMediaPermanencia = valor("LbMediaPermanencia");
-    LbPelsor = valor("LbPelsor");
+    LbSexo = ValorDetalhe("LbSexo");
+    LbIdadeMinima = ValorDetalhe("LbIdadeMinima");
+    LbIdadeMaxima = ValorDetalhe("LbIdadeMaxima");
+    LbQtdMaxima = ValorDetalhe("LbQtdMaxima");
+    LbMediaPermanencia = ValorDetalhe("LbMediaPermanencia");
+    LbPelsor = ValorDetalhe("LbPelsor");
     LstRegistro = lista("LstRegistro");
     LstModalidade = lista("LstModalidade");
 
@@ -54,22 +42,17 @@ TFrmLocalizaProcedimento::TFrmLocalizaProcedimento(TDMQIRO01& dm, QWidget* paren
     auto* campos = new QGridLayout;
     campos->setHorizontalSpacing(8);
     campos->setVerticalSpacing(4);
-    const auto rotulo = [](const QString& texto) {
-        auto* r = new QLabel(texto);
-        r->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return r;
-    };
-    campos->addWidget(rotulo(QStringLiteral("Sexo:")), 0, 0);
+    campos->addWidget(RotuloDetalhe(QStringLiteral("Sexo:")), 0, 0);
     campos->addWidget(LbSexo, 0, 1, 1, 3);
-    campos->addWidget(rotulo(QStringLiteral("Idade:")), 1, 0);
+    campos->addWidget(RotuloDetalhe(QStringLiteral("Idade:")), 1, 0);
     campos->addWidget(LbIdadeMinima, 1, 1);
     campos->addWidget(new QLabel(QStringLiteral("à")), 1, 2, Qt::AlignCenter);
     campos->addWidget(LbIdadeMaxima, 1, 3);
-    campos->addWidget(rotulo(QStringLiteral("Qtd Max.:")), 2, 0);
+    campos->addWidget(RotuloDetalhe(QStringLiteral("Qtd Max.:")), 2, 0);
     campos->addWidget(LbQtdMaxima, 2, 1);
-    campos->addWidget(rotulo(QStringLiteral("Média Perman.:")), 2, 2);
+    campos->addWidget(RotuloDetalhe(QStringLiteral("Média Perman.:")), 2, 2);
     campos->addWidget(LbMediaPermanencia, 2, 3);
-    campos->addWidget(rotulo(QStringLiteral("PELSOR:")), 3, 0);
+    campos->addWidget(RotuloDetalhe(QStringLiteral("PELSOR:")), 3, 0);
     campos->addWidget(LbPelsor, 3, 1);
     campos->setRowStretch(4, 1);
 
