@@ -189,10 +189,7 @@ void TFrmCadastroEstabelecimento::gravar()
     const CadastroEstabelecimento::Resultado r = cadastro_.Gravar(ler());
     if (r.situacao == CadastroEstabelecimento::Resultado::Invalido) {
         campo(r.falhas.ultimo())->setFocus();
-        ErrorList erros;
-        for (const QString& texto : r.falhas.textos())
-            erros.add(texto);
-        TFrmErros::mostrar(erros, this);
+        TFrmErros::mostrar(ErrorList(r.falhas.textos()), this);
         return;
     }
     if (r.situacao == CadastroEstabelecimento::Resultado::Falhou) {

@@ -369,10 +369,7 @@ void TFrmCadastroPaciente::gravar()
     const CadastroPaciente::Resultado r = cadastro_.Gravar(ler());
     if (r.situacao == CadastroPaciente::Resultado::Invalido) {
         campo(r.falhas.ultimo())->setFocus();
-        ErrorList erros;
-        for (const QString& texto : r.falhas.textos())
-            erros.add(texto);
-        TFrmErros::mostrar(erros, this);
+        TFrmErros::mostrar(ErrorList(r.falhas.textos()), this);
         return;
     }
     if (r.situacao == CadastroPaciente::Resultado::Falhou) {

@@ -8,6 +8,9 @@
 class ErrorList
 {
 public:
+    ErrorList() = default;
+    explicit ErrorList(const QStringList& texts) : texts_(texts) {}
+
     void start() { texts_.clear(); }
     void add(const QString& text) { texts_.append(text); }
     bool isEmpty() const { return texts_.isEmpty(); }
