@@ -1,13 +1,13 @@
 #include "registers/CamposCadastro.h"
 
+#include "app/base/Glyphs.h"
+
 #include "data/DbError.h"
 #include "registers/Municipios.h"
 #include "rules/UFuncoes.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QToolButton>
 
 namespace {
@@ -19,20 +19,6 @@ bool aceito(QChar c, FiltroDigitacao::Conjunto conjunto)
     if ((c >= u'A' && c <= u'Z') || c == u' ')
         return true;
     return conjunto == FiltroDigitacao::LetrasDigitos && c >= u'0' && c <= u'9';
-}
-
-QIcon lupa()
-{
-    QPixmap figura(20, 20);
-    figura.fill(Qt::transparent);
-    QPainter p(&figura);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x30, 0x50, 0x80), 2.2));
-    p.setBrush(QColor(0xDD, 0xEE, 0xFF));
-    p.drawEllipse(QRectF(2.5, 2.5, 10, 10));
-    p.setPen(QPen(QColor(0x30, 0x50, 0x80), 3.2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(11.5, 11.5), QPointF(17, 17));
-    return QIcon(figura);
 }
 
 } // namespace
@@ -60,7 +46,7 @@ QToolButton* BotaoPesquisa(const QString& nome, const QString& dica)
     auto* botao = new QToolButton;
     botao->setObjectName(nome);
     botao->setToolTip(dica);
-    botao->setIcon(lupa());
+    botao->setIcon(searchGlyph());
     botao->setAutoRaise(true);
     botao->setFocusPolicy(Qt::NoFocus);
     return botao;

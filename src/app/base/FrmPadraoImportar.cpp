@@ -1,5 +1,7 @@
 #include "app/base/FrmPadraoImportar.h"
 
+#include "app/base/Glyphs.h"
+
 #include "rules/Presenter.h"
 
 #include <QApplication>
@@ -7,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,21 +22,6 @@
 namespace {
 
 constexpr int intervaloPintura = 100; // ms between two repaints of the progress bar
-
-// An open folder, for the browse button.
-QIcon pastaGlyph()
-{
-    QPixmap pixmap(20, 20);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x8A, 0x6A, 0x1E), 1));
-    p.setBrush(QColor(0xE8, 0xC1, 0x5A));
-    p.drawPolygon(QPolygonF({{1.5, 4.5}, {7.5, 4.5}, {9.5, 6.5}, {17.5, 6.5}, {17.5, 16.5}, {1.5, 16.5}}));
-    p.setBrush(QColor(0xF6, 0xD8, 0x7E));
-    p.drawPolygon(QPolygonF({{4.5, 9.5}, {19.5, 9.5}, {17.5, 16.5}, {1.5, 16.5}}));
-    return QIcon(pixmap);
-}
 
 int limitado(qint64 valor)
 {
@@ -87,7 +73,7 @@ TFrmPadraoImportar::TFrmPadraoImportar(QWidget* parent)
     LbNomeArquivo->setBuddy(EdtArquivo);
     btnPesqArq = new QToolButton;
     btnPesqArq->setObjectName(QStringLiteral("btnPesqArq"));
-    btnPesqArq->setIcon(pastaGlyph());
+    btnPesqArq->setIcon(folderGlyph());
     btnPesqArq->setToolTip(QStringLiteral("Procurar o arquivo"));
     connect(btnPesqArq, &QToolButton::clicked, this, &TFrmPadraoImportar::pesquisarArquivo);
     auto* linhaArquivo = new QHBoxLayout;
