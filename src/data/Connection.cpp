@@ -205,35 +205,26 @@ void Connection::executeDefinition(const QString& sql)
     own.commit();
 }
 
-namespace {
-
-QString checkedName(const QString& generator)
-{
-    if (!isPlainIdentifier(generator))
-        throw Error(QStringLiteral("invalid generator name: %1").arg(generator));
-    return generator;
-}
-
-} // namespace
-
-qint64 Connection::nextValue(const QString& generator, qint64 increment)
-{
-    return selectValue(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(checkedName(generator)).arg(increment)).toInt();
-}
-
-void Connection::setGenerator(const QString& generator, qint64 value)
-{
-    // Setting a generator is data definition: it takes effect when its own transaction commits, so
-    // it never waits for (or is undone with) the work of the default transaction.
-    executeDefinition(QStringLiteral("SET GENERATOR %1 TO %2").arg(checkedName(generator)).arg(value));
-}
-
 bool Connection::tableExists(const QString& table)
 {
     return selectValue(QStringLiteral("SELECT COUNT(*) QTDE FROM RDB$RELATIONS WHERE RDB$FLAGS=1 AND RDB$RELATION_NAME=:NOME"),
                {{QStringLiteral("NOME"), table}})
                .toInt()
         > 0;
+}
+
+void Connection::refreshStatistics(const QString& table, const QStringList& skip)
+{
+    const std::vector<Row> indexes =
+        select(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$RELATION_NAME = :TABELA"
+                              " AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0"),
+               {{QStringLiteral("TABELA"), table.toUpper()}});
+    for (const Row& index : indexes) {
+        const QString name = index.at(0).toString();
+        // Names come from the system table; a quoted name keeps any spelling it may have.
+        if (!skip.contains(name, Qt::CaseInsensitive))
+            executeDefinition(QStringLiteral("SET STATISTICS INDEX \"%1\"").arg(QString(name).replace(u'"', QStringLiteral("\"\""))));
+    }
 }
 
 void Connection::registerTransaction(Transaction* t)

@@ -53,8 +53,8 @@ public:
     Firebird::ITransaction* handle(); // starts the transaction when needed
 
     // Runs `work` in this transaction (started when needed) and commits keeping the context, so
-    // the open copies and cursors of a window stay usable; on failure rolls back keeping the
-    // context and rethrows.
+    // the open copies and cursors of a window stay usable. Any failure, not only a database one,
+    // rolls back keeping the context and is rethrown: half a save is never committed later.
     template <typename Work>
     auto runRetaining(Work&& work)
     {
@@ -68,7 +68,7 @@ public:
                 commitRetaining();
                 return result;
             }
-        } catch (const Error&) {
+        } catch (...) {
             undoRetaining();
             throw;
         }
@@ -112,11 +112,11 @@ public:
     // Data definition runs in a transaction of its own, committed at once.
     void executeDefinition(const QString& sql);
 
-    // Generators. Names come from the program's code only and must be plain SQL names.
-    qint64 nextValue(const QString& generator, qint64 increment = 1);
-    void setGenerator(const QString& generator, qint64 value);
-
     bool tableExists(const QString& table);
+
+    // Measures again the selectivity of the table's indexes (those in `skip` excepted), so that the
+    // optimizer chooses by what the table holds now. For after a bulk load.
+    void refreshStatistics(const QString& table, const QStringList& skip = {});
 
     Firebird::IAttachment* handle() const { return attachment_; }
     // Changes on every open, so prepared statements know they belong to an older attachment.

@@ -376,7 +376,7 @@ void EditCopy::apply(Transaction& transaction)
     std::vector<Write> writes;
     collectWrites(writes);
     for (const Write& w : writes) {
-        Query query(connection_, transaction, w.sql);
+        Query& query = writes_(transaction, w.sql);
         query.bind(w.params);
         if (query.execute() == 0 && w.mustTouch)
             throw Error(RegistroAlterado);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Connection.h"
+#include "data/PreparedStatements.h"
 #include "data/Row.h"
 
 #include <QObject>
@@ -151,6 +152,7 @@ private:
     void masterRemoved(const Key& key);
 
     Connection& connection_;
+    PreparedStatements writes_{connection_}; // INSERT/UPDATE/DELETE, prepared once per copy
     QString table_;
     QStringList keyColumns_;
     QString sql_;

@@ -12,6 +12,31 @@ namespace {
 
 constexpr unsigned CharSetUtf8 = 4;
 
+// Bytes a character takes at most in a Firebird character set, as parameters are described in it.
+unsigned bytesPerCharacter(unsigned charSet)
+{
+    switch (charSet & 0xFF) {
+    case 3: return 3; // UNICODE_FSS
+    case CharSetUtf8: return 4;
+    case 5:           // SJIS_0208
+    case 6: return 2; // EUCJ_0208
+    default: return 1;
+    }
+}
+
+// Characters of a text as Firebird counts them; trailing blanks may be cut without loss.
+qsizetype significantCharacters(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < end; ++i)
+        if (!text.at(i).isLowSurrogate())
+            ++count;
+    return count;
+}
+
 unsigned textCapacity(unsigned needed, unsigned floor)
 {
     unsigned capacity = std::max(32u, floor);
@@ -51,6 +76,15 @@ Query::Query(Connection& connection, Transaction& transaction, const QString& sq
 Query::~Query()
 {
     release();
+}
+
+void Query::setTransaction(Transaction& transaction)
+{
+    if (&transaction.connection() != connection_)
+        throw Error(QStringLiteral("the transaction belongs to another database"));
+    if (&transaction != transaction_)
+        close();
+    transaction_ = &transaction;
 }
 
 void Query::setSql(const QString& sql)
@@ -117,9 +151,12 @@ void Query::prepare()
             outputMeta_ = out;
             outputBuffer_.assign(out->getMessageLength(st), 0);
             QStringList names;
+            outputFields_.resize(columns);
             for (unsigned i = 0; i < columns; ++i) {
                 QString alias = QString::fromUtf8(out->getAlias(st, i));
                 names << (alias.isEmpty() ? QString::fromUtf8(out->getField(st, i)) : alias);
+                outputFields_[i] = Field{out->getType(st, i) & ~1u, out->getLength(st, i), out->getScale(st, i),
+                                         out->getOffset(st, i), out->getNullOffset(st, i)};
             }
             columns_ = std::make_shared<const Columns>(names);
         }
@@ -145,6 +182,8 @@ void Query::release()
     inputMeta_ = nullptr;
     outputMeta_ = nullptr;
     inputSlots_.clear();
+    inputFields_.clear();
+    outputFields_.clear();
     columns_.reset();
     if (statement_) {
         try {
@@ -211,11 +250,15 @@ void Query::buildInput()
             inputMeta_ = meta;
             inputSlots_ = wanted;
             inputBuffer_.assign(meta->getMessageLength(st), 0);
+            inputFields_.resize(count);
+            for (unsigned i = 0; i < count; ++i)
+                inputFields_[i] = Field{wanted[i].type, wanted[i].length, wanted[i].scale, meta->getOffset(st, i),
+                                        meta->getNullOffset(st, i)};
         }
         for (unsigned i = 0; i < count; ++i) {
             const Value& v = values_[size_t(parsed_.placeholders[i])];
-            unsigned char* data = inputBuffer_.data() + inputMeta_->getOffset(st, i);
-            writeAs<short>(inputBuffer_.data() + inputMeta_->getNullOffset(st, i), v.isNull() ? -1 : 0);
+            unsigned char* data = inputBuffer_.data() + inputFields_[i].offset;
+            writeAs<short>(inputBuffer_.data() + inputFields_[i].nullOffset, v.isNull() ? -1 : 0);
             switch (v.type()) {
             case Value::Type::Null:
                 break;
@@ -275,12 +318,28 @@ qint64 Query::execute()
     });
 }
 
+bool Query::valuesFit()
+{
+    prepare();
+    for (size_t i = 0; i < declared_.size(); ++i) {
+        const Slot& column = declared_[i];
+        const Value& v = values_[size_t(parsed_.placeholders[i])];
+        if (v.type() != Value::Type::Text || (column.type != SQL_TEXT && column.type != SQL_VARYING) || column.length == 0)
+            continue;
+        if (significantCharacters(v.toString()) > qsizetype(column.length / bytesPerCharacter(column.charSet)))
+            return false;
+    }
+    return true;
+}
+
 void Query::open()
 {
     close();
     prepare();
     if (!outputMeta_)
         throw Error(QStringLiteral("statement returns no rows: %1").arg(sql_));
+    if (!valuesFit())
+        return; // no cursor: next() answers false at once
     buildInput();
     ITransaction* tra = transaction_->handle();
     cursor_ = fbapi::guarded([&](auto* st) {
@@ -322,101 +381,119 @@ std::vector<Row> Query::fetchAll()
     return rows;
 }
 
+std::optional<Row> Query::fetchOne()
+{
+    open();
+    if (!next())
+        return std::nullopt;
+    close();
+    return row_;
+}
+
+QString Query::plan()
+{
+    prepare();
+    return fbapi::guarded([&](auto* st) { return QString::fromUtf8(statement_->getPlan(st, false)).trimmed(); });
+}
+
 QStringList Query::columnNames()
 {
     prepare();
     return columns_ ? columns_->names : QStringList();
 }
 
+QString Query::readBlob(const unsigned char* data)
+{
+    ISC_QUAD id = readAs<ISC_QUAD>(data);
+    return fbapi::guarded([&](auto* st) {
+        IBlob* blob = connection_->handle()->openBlob(st, transaction_->handle(), &id, 0, nullptr);
+        QByteArray bytes;
+        char chunk[8192];
+        unsigned got = 0;
+        for (;;) {
+            const int result = blob->getSegment(st, sizeof chunk, chunk, &got);
+            if (result != IStatus::RESULT_OK && result != IStatus::RESULT_SEGMENT)
+                break;
+            bytes.append(chunk, int(got));
+        }
+        blob->close(st);
+        return QString::fromUtf8(bytes);
+    });
+}
+
 Row Query::readRow(const unsigned char* buffer)
 {
     std::vector<Value> values;
-    fbapi::guarded([&](auto* st) {
-        const unsigned count = outputMeta_->getCount(st);
-        values.reserve(count);
-        for (unsigned i = 0; i < count; ++i) {
-            if (readAs<short>(buffer + outputMeta_->getNullOffset(st, i)) != 0) {
-                values.emplace_back();
-                continue;
-            }
-            const unsigned char* data = buffer + outputMeta_->getOffset(st, i);
-            const unsigned type = outputMeta_->getType(st, i) & ~1u;
-            const int scale = outputMeta_->getScale(st, i);
-            auto number = [&](qint64 n) { values.emplace_back(scale == 0 ? Value(n) : Value(Decimal{n, -scale})); };
-            switch (type) {
-            case SQL_TEXT: {
-                // CHAR columns arrive blank-padded to their full width.
-                QString s = QString::fromUtf8(reinterpret_cast<const char*>(data), outputMeta_->getLength(st, i));
-                qsizetype end = s.size();
-                while (end > 0 && s.at(end - 1) == QLatin1Char(' '))
-                    --end;
-                s.truncate(end);
-                values.emplace_back(s);
-                break;
-            }
-            case SQL_VARYING:
-                values.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(data + 2), readAs<unsigned short>(data)));
-                break;
-            case SQL_SHORT:
-                number(readAs<qint16>(data));
-                break;
-            case SQL_LONG:
-                number(readAs<qint32>(data));
-                break;
-            case SQL_INT64:
-                number(readAs<qint64>(data));
-                break;
-            case SQL_FLOAT:
-                values.emplace_back(double(readAs<float>(data)));
-                break;
-            case SQL_DOUBLE:
-            case SQL_D_FLOAT:
-                values.emplace_back(readAs<double>(data));
-                break;
-            case SQL_BOOLEAN:
-                values.emplace_back(int(readAs<unsigned char>(data)));
-                break;
-            case SQL_TYPE_DATE: {
-                unsigned y, m, d;
-                fbapi::util()->decodeDate(readAs<ISC_DATE>(data), &y, &m, &d);
-                values.emplace_back(QDate(int(y), int(m), int(d)));
-                break;
-            }
-            case SQL_TYPE_TIME: {
-                unsigned h, mi, s, f;
-                fbapi::util()->decodeTime(readAs<ISC_TIME>(data), &h, &mi, &s, &f);
-                values.emplace_back(QTime(int(h), int(mi), int(s), int(f / 10)));
-                break;
-            }
-            case SQL_TIMESTAMP: {
-                const ISC_TIMESTAMP ts = readAs<ISC_TIMESTAMP>(data);
-                unsigned y, m, d, h, mi, s, f;
-                fbapi::util()->decodeDate(ts.timestamp_date, &y, &m, &d);
-                fbapi::util()->decodeTime(ts.timestamp_time, &h, &mi, &s, &f);
-                values.emplace_back(QDateTime(QDate(int(y), int(m), int(d)), QTime(int(h), int(mi), int(s), int(f / 10))));
-                break;
-            }
-            case SQL_BLOB: {
-                ISC_QUAD id = readAs<ISC_QUAD>(data);
-                IBlob* blob = connection_->handle()->openBlob(st, transaction_->handle(), &id, 0, nullptr);
-                QByteArray bytes;
-                char chunk[8192];
-                unsigned got = 0;
-                for (;;) {
-                    const int result = blob->getSegment(st, sizeof chunk, chunk, &got);
-                    if (result != IStatus::RESULT_OK && result != IStatus::RESULT_SEGMENT)
-                        break;
-                    bytes.append(chunk, int(got));
-                }
-                blob->close(st);
-                values.emplace_back(QString::fromUtf8(bytes));
-                break;
-            }
-            default:
-                values.emplace_back();
-            }
+    values.reserve(outputFields_.size());
+    for (const Field& field : outputFields_) {
+        if (readAs<short>(buffer + field.nullOffset) != 0) {
+            values.emplace_back();
+            continue;
         }
-    });
+        const unsigned char* data = buffer + field.offset;
+        const unsigned type = field.type;
+        const int scale = field.scale;
+        auto number = [&](qint64 n) { values.emplace_back(scale == 0 ? Value(n) : Value(Decimal{n, -scale})); };
+        switch (type) {
+        case SQL_TEXT: {
+            // CHAR columns arrive blank-padded to their full width.
+            QString s = QString::fromUtf8(reinterpret_cast<const char*>(data), field.length);
+            qsizetype end = s.size();
+            while (end > 0 && s.at(end - 1) == QLatin1Char(' '))
+                --end;
+            s.truncate(end);
+            values.emplace_back(s);
+            break;
+        }
+        case SQL_VARYING:
+            values.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(data + 2), readAs<unsigned short>(data)));
+            break;
+        case SQL_SHORT:
+            number(readAs<qint16>(data));
+            break;
+        case SQL_LONG:
+            number(readAs<qint32>(data));
+            break;
+        case SQL_INT64:
+            number(readAs<qint64>(data));
+            break;
+        case SQL_FLOAT:
+            values.emplace_back(double(readAs<float>(data)));
+            break;
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            values.emplace_back(readAs<double>(data));
+            break;
+        case SQL_BOOLEAN:
+            values.emplace_back(int(readAs<unsigned char>(data)));
+            break;
+        case SQL_TYPE_DATE: {
+            unsigned y, m, d;
+            fbapi::util()->decodeDate(readAs<ISC_DATE>(data), &y, &m, &d);
+            values.emplace_back(QDate(int(y), int(m), int(d)));
+            break;
+        }
+        case SQL_TYPE_TIME: {
+            unsigned h, mi, s, f;
+            fbapi::util()->decodeTime(readAs<ISC_TIME>(data), &h, &mi, &s, &f);
+            values.emplace_back(QTime(int(h), int(mi), int(s), int(f / 10)));
+            break;
+        }
+        case SQL_TIMESTAMP: {
+            const ISC_TIMESTAMP ts = readAs<ISC_TIMESTAMP>(data);
+            unsigned y, m, d, h, mi, s, f;
+            fbapi::util()->decodeDate(ts.timestamp_date, &y, &m, &d);
+            fbapi::util()->decodeTime(ts.timestamp_time, &h, &mi, &s, &f);
+            values.emplace_back(QDateTime(QDate(int(y), int(m), int(d)), QTime(int(h), int(mi), int(s), int(f / 10))));
+            break;
+        }
+        case SQL_BLOB:
+            values.emplace_back(readBlob(data));
+            break;
+        default:
+            values.emplace_back();
+        }
+    }
     return Row(columns_, std::move(values));
 }
 

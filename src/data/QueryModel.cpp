@@ -16,7 +16,14 @@ QueryModel::QueryModel(Connection& connection, int batchSize, QObject* parent)
 
 QueryModel::~QueryModel()
 {
-    query_.reset(); // its cursor goes before the transaction it reads in
+    stopReading(); // the cursor goes before the transaction it reads in
+}
+
+void QueryModel::stopReading()
+{
+    if (query_)
+        query_->close();
+    query_ = nullptr;
 }
 
 void QueryModel::setColumns(std::vector<GridColumn> columns)
@@ -31,18 +38,18 @@ void QueryModel::run(const QString& sql, const Params& params)
 {
     const QScopedValueRollback<bool> guard(fetching_, true);
     beginResetModel();
-    query_.reset();
+    stopReading();
     rows_.clear();
     sql_ = sql;
     try {
-        auto query = std::make_unique<Query>(connection_, transaction_, sql);
-        query->bind(params);
-        query->open();
-        setShownColumns(query->columnNames());
-        query_ = std::move(query);
+        Query& query = statements_(transaction_, sql);
+        query.bind(params);
+        query.open();
+        setShownColumns(query.columnNames());
+        query_ = &query;
         rows_ = readBatch();
     } catch (...) {
-        query_.reset();
+        stopReading();
         rows_.clear();
         setShownColumns({});
         endResetModel();
@@ -55,7 +62,7 @@ void QueryModel::clear()
 {
     const QScopedValueRollback<bool> guard(fetching_, true);
     beginResetModel();
-    query_.reset();
+    stopReading();
     rows_.clear();
     sql_.clear();
     setShownColumns({});
@@ -79,7 +86,7 @@ std::vector<Row> QueryModel::readBatch()
         if (query_->next())
             batch.push_back(query_->row());
         else
-            query_.reset(); // the last row has been read
+            query_ = nullptr; // the last row has been read
     }
     return batch;
 }
@@ -131,7 +138,7 @@ void QueryModel::fetchMore(const QModelIndex& parent)
     try {
         batch = readBatch();
     } catch (const Error& e) {
-        query_.reset();
+        stopReading();
         emit fetchFailed(e.text());
     }
     if (batch.empty())

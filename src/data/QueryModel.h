@@ -2,17 +2,17 @@
 
 #include "data/Connection.h"
 #include "data/GridColumn.h"
+#include "data/PreparedStatements.h"
 
 #include <QAbstractTableModel>
 #include <memory>
 
 namespace db {
 
-class Query;
-
 // A read-only grid over a statement whose rows are read in batches as the view scrolls, so a
 // table of any size opens at once. It reads on a read-only transaction of its own. Filtering and
-// ordering belong in the statement: to change them, run a new one.
+// ordering belong in the statement: to change them, run a new one. Each statement is prepared the
+// first time it runs and kept, so typing in a search box prepares nothing.
 class QueryModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -49,6 +49,7 @@ signals:
 
 private:
     std::vector<Row> readBatch();
+    void stopReading();
     void setShownColumns(const QStringList& statementColumns);
 
     Connection& connection_;
@@ -58,7 +59,8 @@ private:
     std::vector<GridColumn> shown_;
     QStringList statementColumns_;
     QString sql_;
-    std::unique_ptr<Query> query_; // open while rows remain to be read
+    PreparedStatements statements_{connection_}; // after the transaction they read in, so they go first
+    Query* query_ = nullptr;                     // open while rows remain to be read
     std::vector<Row> rows_;
     bool fetching_ = false;
 };

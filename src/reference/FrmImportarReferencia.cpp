@@ -68,6 +68,7 @@ void TFrmImportarReferencia::importar()
 {
     const TabelaImportacao tabela = ImportacaoDaTabela(tabela_);
     AcompanhamentoImportacao acompanhamento;
+    acompanhamento.confirmar = [](const QString& pergunta) { return UFuncoes::Confirmar(pergunta); };
     acompanhamento.iniciar = [this] {
         MemoMsg->clear();
         Progresso->setValue(0);
@@ -80,6 +81,7 @@ void TFrmImportarReferencia::importar()
     db::Connection& destino = tabela.banco == BancoDestino::Principal ? dm_.QIRO01() : dm_.QIRO01TABS();
     const ResultadoImportacao resultado =
         ImportarArquivoReferencia(EdtArquivo->text(), tabela.parametros, destino, acompanhamento);
+    UFuncoes::Mostrar(AvisoImportacao(resultado));
     // After a line failed the file must be mended and the window opened again.
     BtnImportar->setEnabled(resultado != ResultadoImportacao::ErroLinha);
 }

@@ -57,16 +57,15 @@ ResultadoImportacao falhaLeitura(const Relato& relato, const QString& motivo)
 {
     relato(QStringLiteral("-> Não foi possível ler o arquivo."));
     relato.fim(QStringLiteral("-> ") + motivo);
-    UFuncoes::Erro(QStringLiteral("NÃO FOI POSSÍVEL LER O ARQUIVO!"));
     return ResultadoImportacao::ErroLeitura;
 }
 
-ResultadoImportacao falhaTabela(const Relato& relato, const QString& passo, const db::Error& erro)
+ResultadoImportacao falhaTabela(const Relato& relato, ResultadoImportacao resultado, const db::Error& erro)
 {
+    const QString passo = resultado == ResultadoImportacao::ErroPreparacao ? QStringLiteral("preparar") : QStringLiteral("gravar");
     relato(QStringLiteral("-> Não foi possível %1 a tabela.").arg(passo));
     relato.fim(QStringLiteral("-> ") + erro.text().simplified());
-    UFuncoes::Erro(QStringLiteral("NÃO FOI POSSÍVEL %1 A TABELA!").arg(passo.toUpper()));
-    return ResultadoImportacao::ErroTabela;
+    return resultado;
 }
 
 // Undoes the load; when even that fails, the transaction's end undoes it.
@@ -161,11 +160,10 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, c
 {
     const Relato relato(acompanhamento);
     const QString caminho = caminhoInformado.trimmed();
-    if (caminho.isEmpty()) {
-        UFuncoes::Mensagem(QStringLiteral("ARQUIVO NÃO INFORMADO!"), QStringLiteral("AVISO"), 1);
+    if (caminho.isEmpty())
         return ResultadoImportacao::NaoInformado;
-    }
-    if (p.perguntarAntes && !UFuncoes::Confirmar(QStringLiteral("PROCESSO DEMORADO, DESEJA IMPORTAR?")))
+    if (p.perguntarAntes && acompanhamento.confirmar
+        && !acompanhamento.confirmar(QStringLiteral("PROCESSO DEMORADO, DESEJA IMPORTAR?")))
         return ResultadoImportacao::Cancelada;
 
     relato.iniciar();
@@ -178,10 +176,8 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, c
     const QString extensao = comparado.suffix().isEmpty() ? QString() : u'.' + comparado.suffix();
 
     if (extensao == (p.caminhoMaiusculo ? u".ZIP" : u".zip")) {
-        if (!DescompactarArquivo(caminho, pasta, relato, p.membro)) {
-            UFuncoes::Erro(QStringLiteral("NÃO FOI POSSÍVEL DESCOMPACTAR O ARQUIVO!"));
+        if (!DescompactarArquivo(caminho, pasta, relato, p.membro))
             return ResultadoImportacao::FalhaDescompactacao;
-        }
     } else if (p.verificarNome) {
         if (LocalizarArquivo(pasta, p.membro).isEmpty()) {
             relato(QStringLiteral("-> O Sistema não conseguiu descompactar o arquivo."));
@@ -190,7 +186,6 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, c
         }
         if (comparado.fileName() != p.membro) {
             relato.fim(QStringLiteral("-> Arquivo informado não é válido!"));
-            UFuncoes::Mensagem(QStringLiteral("ARQUIVO INVÁLIDO!"), QStringLiteral("AVISO"), 1);
             return ResultadoImportacao::ArquivoInvalido;
         }
     }
@@ -198,7 +193,6 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, c
     const QString arquivo = LocalizarArquivo(pasta, p.membro);
     if (arquivo.isEmpty()) {
         relato.fim(QStringLiteral("-> Arquivo não encontrado."));
-        UFuncoes::Mensagem(QStringLiteral("ARQUIVO NÃO ENCONTRADO!"), QStringLiteral("AVISO"), 1);
         return ResultadoImportacao::ArquivoNaoEncontrado;
     }
 
@@ -225,7 +219,7 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, c
     try {
         db::Query(destino, transacao, p.exclusao).execute();
     } catch (const db::Error& e) {
-        return falhaTabela(relato, QStringLiteral("preparar"), e);
+        return falhaTabela(relato, ResultadoImportacao::ErroPreparacao, e);
     }
     if (p.linhaImportando)
         relato.passo(QStringLiteral("-> Importando Arquivo."));
@@ -247,7 +241,6 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, c
             } catch (const std::exception&) {
                 relato.fim(QStringLiteral("-> Erro na linha: %1").arg(numero));
                 desfazer(transacao);
-                UFuncoes::Erro(QStringLiteral("ARQUIVO COM ERRO!"));
                 return ResultadoImportacao::ErroLinha;
             }
         }
@@ -258,9 +251,35 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, c
     try {
         transacao.commit();
     } catch (const db::Error& e) {
-        return falhaTabela(relato, QStringLiteral("gravar"), e);
+        return falhaTabela(relato, ResultadoImportacao::ErroGravacao, e);
+    }
+    // What the optimizer knew of the indexes described the old rows; a question right after the
+    // load would otherwise take a poor plan. The rebuilt ones were measured by their rebuild.
+    try {
+        destino.refreshStatistics(p.tabela, p.indicesReconstruidos);
+    } catch (const db::Error&) {
+        // Only the speed of later questions is at stake; the next load measures them again.
     }
     relato.fim(QStringLiteral("-> Arquivo Importado com sucesso."));
-    UFuncoes::Mensagem(QStringLiteral("IMPORTADO COM SUCESSO!"), QStringLiteral("SUCESSO"), 3);
     return ResultadoImportacao::Importado;
+}
+
+UFuncoes::Aviso AvisoImportacao(ResultadoImportacao resultado)
+{
+    const auto erro = [](const char* texto) { return UFuncoes::Aviso{QString::fromUtf8(texto), QStringLiteral("ERRO"), 2}; };
+    const auto aviso = [](const char* texto) { return UFuncoes::Aviso{QString::fromUtf8(texto), QStringLiteral("AVISO"), 1}; };
+    switch (resultado) {
+    case ResultadoImportacao::Importado: return {QStringLiteral("IMPORTADO COM SUCESSO!"), QStringLiteral("SUCESSO"), 3};
+    case ResultadoImportacao::NaoInformado: return aviso("ARQUIVO NÃO INFORMADO!");
+    case ResultadoImportacao::FalhaDescompactacao: return erro("NÃO FOI POSSÍVEL DESCOMPACTAR O ARQUIVO!");
+    case ResultadoImportacao::ArquivoInvalido: return aviso("ARQUIVO INVÁLIDO!");
+    case ResultadoImportacao::ArquivoNaoEncontrado: return aviso("ARQUIVO NÃO ENCONTRADO!");
+    case ResultadoImportacao::ErroLeitura: return erro("NÃO FOI POSSÍVEL LER O ARQUIVO!");
+    case ResultadoImportacao::ErroPreparacao: return erro("NÃO FOI POSSÍVEL PREPARAR A TABELA!");
+    case ResultadoImportacao::ErroGravacao: return erro("NÃO FOI POSSÍVEL GRAVAR A TABELA!");
+    case ResultadoImportacao::ErroLinha: return erro("ARQUIVO COM ERRO!");
+    case ResultadoImportacao::Cancelada:
+    case ResultadoImportacao::MembroAusente: break;
+    }
+    return {};
 }

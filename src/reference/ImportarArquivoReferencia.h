@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Connection.h"
+#include "rules/UFuncoes.h"
 
 #include <QString>
 #include <functional>
@@ -11,6 +12,7 @@
 
 struct ParametrosImportacao
 {
+    QString tabela;               // the table loaded, whose index statistics are refreshed after it
     QString membro;               // the text file read, e.g. "CEP.TXT"
     bool perguntarAntes = false;  // the long-process question comes first
     // True: the extension is compared with ".ZIP" and the chosen name with the member's after
@@ -33,6 +35,9 @@ struct ParametrosImportacao
 // What a window does with the run's news. Every member may be left empty.
 struct AcompanhamentoImportacao
 {
+    // The long-process question asked before a run that has one; true goes on. Empty: go on (a
+    // command line asks nothing: running the command is the answer).
+    std::function<bool(const QString& pergunta)> confirmar;
     std::function<void()> iniciar;                 // the run starts: empty log, no progress, Importar off
     std::function<void(const QString&)> registrar; // one log line
     std::function<void(qint64)> definirTotal;      // lines in the file
@@ -48,15 +53,20 @@ enum class ResultadoImportacao {
     ArquivoInvalido,     // a text file with another name
     ArquivoNaoEncontrado,
     ErroLeitura,         // the member cannot be opened or read
-    ErroTabela,          // emptying or saving the table failed
+    ErroPreparacao,      // emptying the table failed
+    ErroGravacao,        // making the load permanent failed
     ErroLinha,           // a line did not load
 };
 
-// Runs the load of `caminho` (as typed in the window) into the database of `destino`. Boxes go
-// through the presenter; the result says how the run ended, so the window knows whether Importar
-// may be used again (not after a line failed: the file must be mended and the window reopened).
+// Runs the load of `caminho` (as typed in the window) into the database of `destino`. It shows no
+// box: the result says how the run ended (AvisoImportacao tells the user), so the window also knows
+// whether Importar may be used again (not after a line failed: the file must be mended and the
+// window reopened).
 ResultadoImportacao ImportarArquivoReferencia(const QString& caminho, const ParametrosImportacao& parametros,
                                               db::Connection& destino, const AcompanhamentoImportacao& acompanhamento);
+
+// What the user is told at the end of a run; nothing when the log says it all.
+UFuncoes::Aviso AvisoImportacao(ResultadoImportacao resultado);
 
 // Lines of a text file counted without holding it: a last line without its line end counts too.
 // -1 (and the reason) when the file cannot be read.

@@ -35,6 +35,7 @@ QString nomeSemAcento(const QString& linha, int posicao, int largura)
 ParametrosImportacao cep()
 {
     ParametrosImportacao p;
+    p.tabela = QStringLiteral("TB_CEP");
     p.membro = QStringLiteral("CEP.TXT");
     p.perguntarAntes = true;
     p.exclusao = QStringLiteral("DELETE FROM TB_CEP");
@@ -49,6 +50,7 @@ ParametrosImportacao cep()
 ParametrosImportacao municipio()
 {
     ParametrosImportacao p;
+    p.tabela = QStringLiteral("TB_MUNICIPIO");
     p.membro = QStringLiteral("MUNICIPIO.TXT");
     p.linhaCabecalho = true;
     p.exclusao = QStringLiteral("DELETE FROM TB_MUNICIPIO");
@@ -61,6 +63,7 @@ ParametrosImportacao municipio()
 ParametrosImportacao fonteRemuneracao()
 {
     ParametrosImportacao p;
+    p.tabela = QStringLiteral("TB_FONTE_REMUNERACAO");
     p.membro = QStringLiteral("FONTEREMUNERACAO.TXT");
     p.exclusao = QStringLiteral("DELETE FROM TB_FONTE_REMUNERACAO");
     p.inclusao = QStringLiteral("INSERT INTO TB_FONTE_REMUNERACAO (CO_FONTE_REMUNERACAO, DS_FONTE_REMUNERACAO) "
@@ -72,6 +75,7 @@ ParametrosImportacao fonteRemuneracao()
 ParametrosImportacao operadora()
 {
     ParametrosImportacao p;
+    p.tabela = QStringLiteral("TB_OPERADORA");
     p.membro = QStringLiteral("OPERADORAS.TXT");
     p.exclusao = QStringLiteral("DELETE FROM TB_OPERADORA");
     p.inclusao = QStringLiteral("INSERT INTO TB_OPERADORA (CO_OPERADORA, NU_CNPJ, NO_OPERADORA, NO_FANTASIA) "
@@ -85,6 +89,7 @@ ParametrosImportacao operadora()
 ParametrosImportacao vrakAdesao()
 {
     ParametrosImportacao p;
+    p.tabela = QStringLiteral("TB_VRAK_REGRA");
     p.membro = QStringLiteral("TERMOSADESAOVRAK.TXT");
     p.linhaCabecalho = true;
     p.exclusao = QStringLiteral("DELETE FROM TB_VRAK_REGRA");
@@ -98,6 +103,7 @@ ParametrosImportacao vrakAdesao()
 ParametrosImportacao procedimentoGenerico()
 {
     ParametrosImportacao p;
+    p.tabela = QStringLiteral("TB_PROCEDIMENTO");
     p.membro = QStringLiteral("tb_procedimento_nzyv.txt");
     p.caminhoMaiusculo = false;
     p.verificarNome = false;
@@ -135,6 +141,7 @@ ParametrosImportacao procedimentoGenerico()
 ParametrosImportacao motivoEncerramento()
 {
     ParametrosImportacao p;
+    p.tabela = QStringLiteral("TB_MOTIVO_SAIDA");
     p.membro = QStringLiteral("MOTIVOENCERRAMENTO.TXT");
     p.linhaImportando = false;
     p.exclusao = QStringLiteral("DELETE FROM TB_MOTIVO_SAIDA");

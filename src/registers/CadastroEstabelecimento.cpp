@@ -71,17 +71,17 @@ AvaliacaoCampo AvaliarBairro(const QString& texto)
     return nome(texto, 1, "BAIRRO INVÁLIDO!");
 }
 
-AvaliacaoCampo AvaliarMunicipioEstabelecimento(db::Connection& tabs, const QString& codigo)
+AvaliacaoCampo AvaliarMunicipioEstabelecimento(UFuncoes::Consultas& consultas, const QString& codigo)
 {
     AvaliacaoCampo a{codigo};
     if (branco(codigo))
         a.aviso = QStringLiteral("MUNICÍPIO NÃO PREENCHIDO!");
-    else if (!MunicipioDoEstabelecimentoAceito(tabs, codigo))
+    else if (!MunicipioDoEstabelecimentoAceito(consultas, codigo))
         a.aviso = QStringLiteral("MUNICÍPIO INVÁLIDO!");
     return a;
 }
 
-Falhas<CampoEstabelecimento> ValidarEstabelecimento(db::Connection& tabs, const DadosEstabelecimento& d)
+Falhas<CampoEstabelecimento> ValidarEstabelecimento(UFuncoes::Consultas& consultas, const DadosEstabelecimento& d)
 {
     using C = CampoEstabelecimento;
     Falhas<C> f;
@@ -95,13 +95,13 @@ Falhas<CampoEstabelecimento> ValidarEstabelecimento(db::Connection& tabs, const 
         f.add(C::Cep, QStringLiteral("CEP não informado!"));
     if (branco(d.municipio))
         f.add(C::Municipio, QStringLiteral("Município não informado!"));
-    else if (!MunicipioDoEstabelecimentoAceito(tabs, d.municipio))
+    else if (!MunicipioDoEstabelecimentoAceito(consultas, d.municipio))
         f.add(C::Municipio, QStringLiteral("Município INVÁLIDO!"));
     return f;
 }
 
 CadastroEstabelecimento::CadastroEstabelecimento(db::Connection& principal, db::Connection& tabs)
-    : principal_(principal), tabs_(tabs), copia_(db::CopiaEstabelecimento(principal))
+    : principal_(principal), consultas_(tabs, principal), copia_(db::CopiaEstabelecimento(principal))
 {
 }
 
@@ -157,7 +157,7 @@ void CadastroEstabelecimento::escrever(const DadosEstabelecimento& d)
 CadastroEstabelecimento::Resultado CadastroEstabelecimento::Gravar(const DadosEstabelecimento& dados)
 {
     Resultado r;
-    r.falhas = ValidarEstabelecimento(tabs_, dados);
+    r.falhas = ValidarEstabelecimento(consultas_, dados);
     if (!r.falhas.vazia()) {
         r.situacao = Resultado::Invalido;
         return r;

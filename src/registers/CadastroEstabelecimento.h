@@ -1,12 +1,12 @@
 #pragma once
 
 #include "registers/AvaliacaoCampo.h"
+#include "rules/UFuncoes.h"
 
 #include <QString>
 #include <memory>
 
 namespace db {
-class Connection;
 class EditCopy;
 }
 
@@ -32,11 +32,11 @@ AvaliacaoCampo AvaliarCnpj(const QString& texto);
 AvaliacaoCampo AvaliarNomeEstabelecimento(const QString& texto);
 AvaliacaoCampo AvaliarLogradouroEstabelecimento(const QString& texto);
 AvaliacaoCampo AvaliarBairro(const QString& texto);
-AvaliacaoCampo AvaliarMunicipioEstabelecimento(db::Connection& tabs, const QString& codigo);
+AvaliacaoCampo AvaliarMunicipioEstabelecimento(UFuncoes::Consultas& consultas, const QString& codigo);
 
 // Everything a save requires, in the order the list shows it. The VRAK code and the CNPJ are
 // judged only when their fields are left.
-Falhas<CampoEstabelecimento> ValidarEstabelecimento(db::Connection& tabs, const DadosEstabelecimento& dados);
+Falhas<CampoEstabelecimento> ValidarEstabelecimento(UFuncoes::Consultas& consultas, const DadosEstabelecimento& dados);
 
 // The register's work without a window: it edits the existing row, or a new one while the table is
 // empty, and never offers a second row or a deletion.
@@ -48,6 +48,7 @@ public:
 
     // Reads the table: the row in edit mode, or a new row when there is none.
     void Abrir();
+    UFuncoes::Consultas& Consultas() { return consultas_; }
     // Drops every change and opens again.
     void Cancelar();
     DadosEstabelecimento Dados() const;
@@ -67,6 +68,6 @@ private:
     void escrever(const DadosEstabelecimento& dados);
 
     db::Connection& principal_;
-    db::Connection& tabs_;
+    UFuncoes::Consultas consultas_;
     std::unique_ptr<db::EditCopy> copia_;
 };

@@ -64,12 +64,12 @@ AvaliacaoCampo AvaliarLogradouroPaciente(const QString& texto)
     return a;
 }
 
-AvaliacaoCampo AvaliarCepPaciente(db::Connection& tabs, const QString& cep, QString& municipio, QString& uf)
+AvaliacaoCampo AvaliarCepPaciente(UFuncoes::Consultas& consultas, const QString& cep, QString& municipio, QString& uf)
 {
     AvaliacaoCampo a{cep};
     if (branco(cep))
         return a;
-    const std::optional<db::Row> linha = tabs.selectOne(
+    const std::optional<db::Row> linha = consultas.Referencia().first(
         QStringLiteral("SELECT CO_MUNICIPIO, SG_UF FROM TB_CEP WHERE CO_CEP = :CEP"), {{QStringLiteral("CEP"), cep.trimmed()}});
     if (!linha) {
         a.aviso = QStringLiteral("CEP INVÁLIDO!");
@@ -80,16 +80,15 @@ AvaliacaoCampo AvaliarCepPaciente(db::Connection& tabs, const QString& cep, QStr
     return a;
 }
 
-AvaliacaoCampo AvaliarMunicipioPaciente(db::Connection& tabs, const QString& codigo)
+AvaliacaoCampo AvaliarMunicipioPaciente(UFuncoes::Consultas& consultas, const QString& codigo)
 {
     AvaliacaoCampo a{codigo};
-    if (!branco(codigo)
-        && !UFuncoes::ExisteRegistro(tabs, QStringLiteral("TB_MUNICIPIO"), QStringLiteral("CO_MUNICIPIO"), codigo.trimmed()))
+    if (!branco(codigo) && !consultas.ExisteMunicipio(codigo.trimmed()))
         a.aviso = QStringLiteral("MUNICÍPIO INVÁLIDO!");
     return a;
 }
 
-Falhas<CampoPaciente> ValidarPaciente(db::Connection& principal, const DadosPaciente& d)
+Falhas<CampoPaciente> ValidarPaciente(UFuncoes::Consultas& consultas, const DadosPaciente& d)
 {
     using C = CampoPaciente;
     Falhas<C> f;
@@ -115,8 +114,8 @@ Falhas<CampoPaciente> ValidarPaciente(db::Connection& principal, const DadosPaci
     if (branco(d.uf))
         add(C::Uf, QStringLiteral(") UF NÃO PREENCHIDA"));
     QString outro;
-    if (UFuncoes::PacienteDuplicado(principal, d.qev.trimmed(), d.nome.trimmed(), d.nascimento, outro,
-                                    d.prontuario.trimmed(), d.cep.trimmed(), d.sexo))
+    if (consultas.PacienteDuplicado(d.qev.trimmed(), d.nome.trimmed(), d.nascimento, outro, d.prontuario.trimmed(),
+                                    d.cep.trimmed(), d.sexo))
         add(C::Prontuario, QStringLiteral(") PACIENTE JÁ CADASTRADO COM OUTRO PRONTUÁRIO - ") + outro);
     return f;
 }
@@ -158,7 +157,7 @@ QString ColunaCriterio(CriterioPaciente criterio)
 }
 
 CadastroPaciente::CadastroPaciente(db::Connection& principal, db::Connection& tabs)
-    : principal_(principal), tabs_(tabs), copia_(db::CopiaPaciente(principal))
+    : principal_(principal), consultas_(tabs, principal), copia_(db::CopiaPaciente(principal))
 {
 }
 
@@ -311,12 +310,17 @@ void CadastroPaciente::escrever(const DadosPaciente& d)
 CadastroPaciente::Resultado CadastroPaciente::Gravar(const DadosPaciente& dados)
 {
     Resultado r;
-    r.falhas = ValidarPaciente(principal_, dados);
+    r.falhas = ValidarPaciente(consultas_, dados);
     if (!r.falhas.vazia()) {
         r.situacao = Resultado::Invalido;
         return r;
     }
     try {
+        if (!copia_->isOpen() || copia_->currentRow() < 0) {
+            recarregarProntuario(dados.prontuario.trimmed());
+            if (copia_->rowCount() > 0)
+                copia_->edit();
+        }
         escrever(dados);
         copia_->post();
         copia_->applyRetaining(principal_.transaction());
@@ -342,17 +346,23 @@ CadastroPaciente::Resultado CadastroPaciente::Gravar(const DadosPaciente& dados)
     return r;
 }
 
-bool CadastroPaciente::PossuiAtendimento(int linha)
+QString CadastroPaciente::ImpedimentoExclusao(int linha)
 {
     const QString prontuario = copia_->row(linha)[QStringLiteral("NU_PRONTUARIO")].toString();
-    return principal_.selectOne(QStringLiteral("SELECT FIRST 1 1 FROM TB_ATENDIMENTO WHERE NU_PRONTUARIO = :PRONT"),
-                                {{QStringLiteral("PRONT"), prontuario}})
-        .has_value();
+    if (consultas_.Principal().exists(QStringLiteral("SELECT FIRST 1 1 FROM TB_ATENDIMENTO WHERE NU_PRONTUARIO = :PRONT"),
+                                      {{QStringLiteral("PRONT"), prontuario}}))
+        return QStringLiteral("NÃO FOI POSSÍVEL EXCLUIR O REGISTRO!\r\nEXISTE ATENDIMENTO PARA O PRONTUÁRIO!");
+    return {};
 }
 
 CadastroPaciente::Resultado CadastroPaciente::Excluir(int linha)
 {
     Resultado r;
+    r.mensagem = ImpedimentoExclusao(linha);
+    if (!r.mensagem.isEmpty()) {
+        r.situacao = Resultado::Recusado;
+        return r;
+    }
     try {
         copia_->setCurrentRow(linha);
         copia_->remove();

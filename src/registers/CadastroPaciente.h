@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "registers/AvaliacaoCampo.h"
+#include "rules/UFuncoes.h"
 
 #include <QString>
 #include <memory>
@@ -36,11 +37,11 @@ AvaliacaoCampo AvaliarNomePaciente(const QString& texto);
 AvaliacaoCampo AvaliarNascimento(const QString& texto);
 AvaliacaoCampo AvaliarLogradouroPaciente(const QString& texto);
 // A CEP of TB_CEP hands back its municipality and state; an unknown one warns and changes nothing.
-AvaliacaoCampo AvaliarCepPaciente(db::Connection& tabs, const QString& cep, QString& municipio, QString& uf);
-AvaliacaoCampo AvaliarMunicipioPaciente(db::Connection& tabs, const QString& codigo);
+AvaliacaoCampo AvaliarCepPaciente(UFuncoes::Consultas& consultas, const QString& cep, QString& municipio, QString& uf);
+AvaliacaoCampo AvaliarMunicipioPaciente(UFuncoes::Consultas& consultas, const QString& codigo);
 
 // Everything a save requires, each text numbered "01) ...", in the order the list shows it.
-Falhas<CampoPaciente> ValidarPaciente(db::Connection& principal, const DadosPaciente& dados);
+Falhas<CampoPaciente> ValidarPaciente(UFuncoes::Consultas& consultas, const DadosPaciente& dados);
 
 // The messages of a failed write, by the class of the database error (ClassificarErroBanco).
 QString MensagemGravacaoPaciente(int classe);
@@ -59,6 +60,7 @@ public:
     ~CadastroPaciente();
 
     db::EditCopy& Copia() const { return *copia_; }
+    UFuncoes::Consultas& Consultas() { return consultas_; }
 
     // The list. The search text reaches the database as a parameter, accents removed and trimmed;
     // an empty text removes the condition.
@@ -90,20 +92,25 @@ public:
 
     struct Resultado
     {
-        enum Situacao { Concluido, Invalido, Falhou };
+        enum Situacao { Concluido, Invalido, Recusado, Falhou };
         Situacao situacao = Concluido;
         Falhas<CampoPaciente> falhas; // Invalido
         int classe = -1;              // Falhou: class of the database error
-        QString mensagem;             // Falhou: what to tell the user
+        QString mensagem;             // Recusado, Falhou: what to tell the user
     };
-    // Validates and writes the current row. On a database error the transaction is rolled back and
-    // the row is in edit mode again; when someone else changed the patient since it was read, the
-    // list is read again on that patient, whose stored data are then current.
+    // Validates and writes the current row. Without a current row (nothing opened, as an import
+    // calls it) the stored patient with that prontuário is changed, or a new one is written. On a
+    // database error the transaction is rolled back and the row is in edit mode again; when someone
+    // else changed the patient since it was read, the list is read again on that patient, whose
+    // stored data are then current.
     Resultado Gravar(const DadosPaciente& dados);
 
-    // A patient some care record refers to cannot be deleted.
-    bool PossuiAtendimento(int linha);
-    // Deletes the list row and makes it permanent; the list is read again without condition.
+    // Why the list row cannot be deleted, or nothing: a patient some care record refers to stays.
+    // Care records may arrive before their patient (imports) and are judged without one, so this is
+    // a rule of the register, not a key of the database.
+    QString ImpedimentoExclusao(int linha);
+    // Deletes the list row and makes it permanent; the list is read again without condition. A
+    // patient with care records is refused (Recusado) and stays.
     Resultado Excluir(int linha);
 
 private:
@@ -111,7 +118,7 @@ private:
     void recarregarProntuario(const QString& prontuario);
 
     db::Connection& principal_;
-    db::Connection& tabs_;
+    UFuncoes::Consultas consultas_;
     std::unique_ptr<db::EditCopy> copia_;
     QString condicao_;
     db::Params parametros_;

@@ -77,11 +77,11 @@ void EscolherMunicipio(QLineEdit* campo, const std::function<std::optional<QStri
         campo->setFocus();
 }
 
-void MostrarMunicipio(db::Connection& tabs, const QString& codigo, QLabel* nome, QLabel* uf)
+void MostrarMunicipio(UFuncoes::Consultas& consultas, const QString& codigo, QLabel* nome, QLabel* uf)
 {
     Municipio m;
     try {
-        m = BuscarMunicipio(tabs, codigo);
+        m = BuscarMunicipio(consultas, codigo);
     } catch (const db::Error&) {
         // Only a caption: the field's own rule reports a code that cannot be checked.
     }

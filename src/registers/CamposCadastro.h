@@ -11,8 +11,8 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 class QWidget;
-namespace db {
-class Connection;
+namespace UFuncoes {
+class Consultas;
 }
 
 // What a register field lets the user type: every letter becomes a capital; the field may also
@@ -45,7 +45,7 @@ QLabel* Rotulo(const QString& texto, QWidget* campo);
 void EscolherMunicipio(QLineEdit* campo, const std::function<std::optional<QString>()>& localizar);
 
 // The name (and state) of the typed municipality beside its field; an unknown code shows nothing.
-void MostrarMunicipio(db::Connection& tabs, const QString& codigo, QLabel* nome, QLabel* uf = nullptr);
+void MostrarMunicipio(UFuncoes::Consultas& consultas, const QString& codigo, QLabel* nome, QLabel* uf = nullptr);
 
 // Shows a field rule's warning ("AVISO", warning icon); true when the focus may move on.
 bool Avisar(const AvaliacaoCampo& avaliacao);

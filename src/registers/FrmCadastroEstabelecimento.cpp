@@ -130,7 +130,7 @@ void TFrmCadastroEstabelecimento::regras()
     onLeaving(EdtLogradouro, [this] { return Avisar(AvaliarLogradouroEstabelecimento(EdtLogradouro->text())); });
     onLeaving(EdtBairro, [this] { return Avisar(AvaliarBairro(EdtBairro->text())); });
     onLeaving(EdtMunicipio, [this] {
-        return Avisar(AvaliarMunicipioEstabelecimento(dm_.QIRO01TABS(), EdtMunicipio->text()));
+        return Avisar(AvaliarMunicipioEstabelecimento(cadastro_.Consultas(), EdtMunicipio->text()));
     });
 }
 
@@ -218,7 +218,7 @@ void TFrmCadastroEstabelecimento::localizarMunicipio()
 
 void TFrmCadastroEstabelecimento::mostrarMunicipio()
 {
-    MostrarMunicipio(dm_.QIRO01TABS(), EdtMunicipio->text(), LbNomeMunicipio, LbUf);
+    MostrarMunicipio(cadastro_.Consultas(), EdtMunicipio->text(), LbNomeMunicipio, LbUf);
 }
 
 bool TFrmCadastroEstabelecimento::eventFilter(QObject* watched, QEvent* event)

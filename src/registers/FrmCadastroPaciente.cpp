@@ -242,12 +242,12 @@ void TFrmCadastroPaciente::regras()
     onLeaving(EdtCep, [this] {
         QString municipio = EdtMunicipio->text();
         QString uf = EdtUf->text();
-        const AvaliacaoCampo a = AvaliarCepPaciente(dm_.QIRO01TABS(), EdtCep->text(), municipio, uf);
+        const AvaliacaoCampo a = AvaliarCepPaciente(cadastro_.Consultas(), EdtCep->text(), municipio, uf);
         EdtMunicipio->setText(municipio);
         EdtUf->setText(uf);
         return Avisar(a);
     });
-    onLeaving(EdtMunicipio, [this] { return Avisar(AvaliarMunicipioPaciente(dm_.QIRO01TABS(), EdtMunicipio->text())); });
+    onLeaving(EdtMunicipio, [this] { return Avisar(AvaliarMunicipioPaciente(cadastro_.Consultas(), EdtMunicipio->text())); });
 }
 
 bool TFrmCadastroPaciente::sairProntuario()
@@ -418,14 +418,17 @@ void TFrmCadastroPaciente::excluir()
         return;
     }
     const int linha = linhaAtual();
-    if (cadastro_.PossuiAtendimento(linha)) {
-        UFuncoes::Atencao(QStringLiteral("NÃO FOI POSSÍVEL EXCLUIR O REGISTRO!\r\nEXISTE ATENDIMENTO PARA O PRONTUÁRIO!"));
+    // Judged before the question too, so nobody confirms what cannot be done.
+    if (const QString impedimento = cadastro_.ImpedimentoExclusao(linha); !impedimento.isEmpty()) {
+        UFuncoes::Atencao(impedimento);
         return;
     }
     if (!UFuncoes::Confirmar(QStringLiteral("CONFIRMA EXCLUSÃO?")))
         return;
     const CadastroPaciente::Resultado r = cadastro_.Excluir(linha);
-    if (r.situacao == CadastroPaciente::Resultado::Falhou) {
+    if (r.situacao == CadastroPaciente::Resultado::Recusado) {
+        UFuncoes::Atencao(r.mensagem);
+    } else if (r.situacao == CadastroPaciente::Resultado::Falhou) {
         UFuncoes::Erro(r.mensagem);
     } else {
         // The list shows every patient again, so the search text goes too.
@@ -482,7 +485,7 @@ void TFrmCadastroPaciente::localizarMunicipio()
 
 void TFrmCadastroPaciente::mostrarMunicipio()
 {
-    MostrarMunicipio(dm_.QIRO01TABS(), EdtMunicipio->text(), LbNomeMunicipio);
+    MostrarMunicipio(cadastro_.Consultas(), EdtMunicipio->text(), LbNomeMunicipio);
 }
 
 bool TFrmCadastroPaciente::eventFilter(QObject* watched, QEvent* event)

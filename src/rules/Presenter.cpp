@@ -1,17 +1,27 @@
 #include "rules/Presenter.h"
 
+#include <stdexcept>
+
 namespace {
 
-class SilentPresenter : public Presenter
+// Talking to a user nobody installed a way to reach is a program fault: answering in their place
+// (a "Yes" to a deletion) would be worse than stopping.
+class MissingPresenter : public Presenter
 {
 public:
     MessageButton message(const MessageBoxRequest& request) override
     {
-        return request.buttons.empty() ? MessageButton::Ok : request.buttons.front();
+        fail("message box \"" + request.title + "\": " + request.text);
     }
-    QString chooseFile(const FileDialogRequest&) override { return {}; }
-    bool openUrl(const QUrl&) override { return false; }
-    bool startProgram(const QString&, const QStringList&) override { return false; }
+    QString chooseFile(const FileDialogRequest& request) override { fail("file dialog \"" + request.title + '"'); }
+    bool openUrl(const QUrl& url) override { fail("opening " + url.toString()); }
+    bool startProgram(const QString& program, const QStringList&) override { fail("starting " + program); }
+
+private:
+    [[noreturn]] static void fail(const QString& what)
+    {
+        throw std::logic_error(("no presenter installed for " + what).toStdString());
+    }
 };
 
 Presenter*& installed()
@@ -24,8 +34,8 @@ Presenter*& installed()
 
 Presenter& Presenter::current()
 {
-    static SilentPresenter silent;
-    return installed() ? *installed() : silent;
+    static MissingPresenter missing;
+    return installed() ? *installed() : missing;
 }
 
 ScopedPresenter::ScopedPresenter(Presenter& presenter)

@@ -44,8 +44,8 @@ public:
     virtual bool openUrl(const QUrl& url) = 0;
     virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
 
-    // The presenter in use. Without an installed one every box answers with its first button and
-    // every dialog is cancelled, so logic code run from a command line never blocks.
+    // The presenter in use. Without an installed one every request throws std::logic_error: nothing
+    // is ever answered on the user's behalf.
     static Presenter& current();
 };
 

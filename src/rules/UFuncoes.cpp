@@ -444,4 +444,10 @@ void Informacao(const QString& texto)
     Mensagem(texto, QStringLiteral("INFORMAÇÃO"), 3);
 }
 
+void Mostrar(const Aviso& aviso)
+{
+    if (!aviso.vazio())
+        Mensagem(aviso.texto, aviso.titulo, aviso.tipo);
+}
+
 } // namespace UFuncoes

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "data/DbError.h"
+#include "data/PreparedStatements.h"
 #include "rules/Presenter.h"
 
 #include <QDate>
 #include <QString>
-
-namespace db {
-class Connection;
-}
 
 // The rules every window, import and the consistency run share: identifiers, texts, dates and
 // competences, the standard message boxes, the generators and the small questions asked of the
@@ -70,48 +68,90 @@ void Atencao(const QString& texto);   // "ATENÇÃO"
 void Erro(const QString& texto);      // "ERRO"
 void Informacao(const QString& texto); // "INFORMAÇÃO"
 
+// What a piece of logic hands back for its caller to tell the user: a window shows the box (title
+// and kind as Mensagem takes them), the command line prints the text. An empty text tells nothing.
+struct Aviso
+{
+    QString texto;
+    QString titulo = QStringLiteral("AVISO");
+    int tipo = 1;
+
+    bool vazio() const { return texto.isEmpty(); }
+};
+void Mostrar(const Aviso& aviso);
+
 // --- Generators (main database) ---
 
-// The next value of the generator; 0 after telling the user when it cannot be read.
-qint64 ProximoId(db::Connection& principal, const QString& gerador);
-void ZerarId(db::Connection& principal, const QString& gerador);
+// A generator that cannot be read or set. The text is the box the window shows ("ERRO AO CAPTURAR
+// O ID!"); the database's own text stays in `motivo` for the log.
+class ErroGerador : public db::Error
+{
+public:
+    ErroGerador(const QString& mensagem, const QString& motivo) : db::Error(mensagem), motivo_(motivo) {}
+    QString motivo() const { return motivo_; }
+
+private:
+    QString motivo_;
+};
+
+// The next value of the generator. A failure throws ErroGerador: a key of 0 is never handed out.
+qint64 ProximoId(db::Generator& gerador);
+void ZerarId(db::Generator& gerador);
+// The box of a failed generator, as the windows show it.
+void MostrarErroGerador(const ErroGerador& erro);
 
 // --- Reference questions ---
-// `tabs` is the reference database, `principal` the main one. Database errors reach the caller.
-// Table and column names must come from the program's code: anything but a plain SQL name throws
-// db::Error without touching the database.
 
-bool ExisteRegistro(db::Connection& tabs, const QString& tabela, const QString& coluna, const QString& valor);
-// The result column of the first row whose key column equals the key; empty when there is none.
-void BuscarCampo(db::Connection& tabs, const QString& tabela, const QString& colunaChave,
-                 const QString& colunaResultado, QString& resultado, const QString& chave);
-// The first procedure, in code order, whose code begins with the text (ignoring case); hands back
-// its TP_ZYV, or an empty text when there is none. A database error is shown and gives false.
-bool LocalizarProcedimento(db::Connection& tabs, const QString& codigo, QString& tpZyv);
-bool ProcedimentoCompativelSexo(db::Connection& tabs, const QString& procedimento, const QString& competencia,
-                                const QString& sexo);
-bool ProcedimentoCompativelRegistro(db::Connection& tabs, const QString& procedimento, const QString& registro);
-bool ProcedimentoCompativelModalidade(db::Connection& tabs, const QString& procedimento, const QString& modalidade,
-                                      const QString& competencia);
-bool ProcedimentoCompativelDetalhe(db::Connection& tabs, const QString& procedimento, const QString& competencia,
-                                   const QString& detalhe);
-// True when the CID is listed for the procedure in the competence, or when the procedure lists no
-// CID there at all. A blank principal flag takes principal and secondary CIDs alike.
-bool ProcedimentoCompativelCid(db::Connection& tabs, const QString& procedimento, const QString& cid,
-                               const QString& principal, const QString& competencia);
-bool ExisteProcedimentoGenerico(db::Connection& tabs, const QString& procedimento);
-bool ExisteMunicipio(db::Connection& tabs, const QString& municipio);
-bool ExisteFonteRemuneracao(db::Connection& tabs, const QString& fonte);
-bool OperadoraValida(db::Connection& tabs, const QString& operadora); // blank, "0", "000000": no operator
+// The questions a window, a rule set or an import asks of the reference tables (and the few asked
+// of the main database), each statement prepared on first use and kept for the life of the object.
+// Database errors reach the caller. Table and column names must come from the program's code:
+// anything but a plain SQL name throws db::Error without touching the database. A value longer than
+// its column finds nothing, as it could equal no stored value.
+class Consultas
+{
+public:
+    // `tabs` is the reference database, `principal` the main one.
+    Consultas(db::Connection& tabs, db::Connection& principal);
+
+    // Where further questions of the same owner keep their statements.
+    db::PreparedStatements& Referencia() { return tabs_; }
+    db::PreparedStatements& Principal() { return principal_; }
+
+    bool ExisteRegistro(const QString& tabela, const QString& coluna, const QString& valor);
+    // The result column of the first row whose key column equals the key; empty when there is none.
+    void BuscarCampo(const QString& tabela, const QString& colunaChave, const QString& colunaResultado,
+                     QString& resultado, const QString& chave);
+    // The first procedure, in code order, whose code begins with the text (ignoring case); hands back
+    // its TP_ZYV, or an empty text when there is none.
+    bool LocalizarProcedimento(const QString& codigo, QString& tpZyv);
+    bool ProcedimentoCompativelSexo(const QString& procedimento, const QString& competencia, const QString& sexo);
+    bool ProcedimentoCompativelRegistro(const QString& procedimento, const QString& registro);
+    bool ProcedimentoCompativelModalidade(const QString& procedimento, const QString& modalidade,
+                                          const QString& competencia);
+    bool ProcedimentoCompativelDetalhe(const QString& procedimento, const QString& competencia, const QString& detalhe);
+    // True when the CID is listed for the procedure in the competence, or when the procedure lists no
+    // CID there at all. A blank principal flag takes principal and secondary CIDs alike.
+    bool ProcedimentoCompativelCid(const QString& procedimento, const QString& cid, const QString& principal,
+                                   const QString& competencia);
+    bool ExisteProcedimentoGenerico(const QString& procedimento);
+    bool ExisteMunicipio(const QString& municipio);
+    bool ExisteFonteRemuneracao(const QString& fonte);
+    bool OperadoraValida(const QString& operadora); // blank, "0", "000000": no operator
+    // Another patient (not the one with `prontuario`) with the same QEV, name, birth date, sex and
+    // CEP; hands back its prontuário. `sexo` may be the shown text ("MASCULINO"). A birth date that
+    // is not a date matches no patient.
+    bool PacienteDuplicado(const QString& qev, const QString& nome, const QString& dataNascimento,
+                           QString& prontuarioEncontrado, const QString& prontuario, const QString& cep,
+                           const QString& sexo);
+    bool EstabelecimentoAderiuRegra(const QString& regra, const QString& vrak);
+    // The latest competence of the procedure table, generic procedures included; empty when it is empty.
+    void UltimaCompetenciaTabela(QString& competencia);
+
+private:
+    db::PreparedStatements tabs_;
+    db::PreparedStatements principal_;
+};
+
 bool RegistroAnsIndevido(const QString& operadora, const QString& fonte, QString& mensagem);
-// Another patient (not the one with `prontuario`) with the same QEV, name, birth date, sex and CEP;
-// hands back its prontuário. `sexo` may be the shown text ("MASCULINO"). A birth date that is not a
-// date matches no patient.
-bool PacienteDuplicado(db::Connection& principal, const QString& qev, const QString& nome,
-                       const QString& dataNascimento, QString& prontuarioEncontrado, const QString& prontuario,
-                       const QString& cep, const QString& sexo);
-bool EstabelecimentoAderiuRegra(db::Connection& principal, const QString& regra, const QString& vrak);
-// The latest competence of the procedure table, generic procedures included; empty when it is empty.
-void UltimaCompetenciaTabela(db::Connection& tabs, QString& competencia);
 
 } // namespace UFuncoes

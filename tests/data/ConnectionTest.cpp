@@ -1,9 +1,12 @@
 #include "data/Connection.h"
+#include "data/PreparedStatements.h"
 #include "data/Query.h"
 #include "data/ServiceManager.h"
 #include "support/TempFolder.h"
 
 #include <QFileInfo>
+#include <functional>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 using namespace db;
@@ -122,13 +125,89 @@ TEST_F(ConnectionTest, LockConflictFailsAtOnce)
 
 TEST_F(ConnectionTest, GeneratorsAndTableExistence)
 {
-    EXPECT_EQ(conn.nextValue("GEN_T"), 1);
-    EXPECT_EQ(conn.nextValue("GEN_T"), 2);
-    conn.setGenerator("GEN_T", 0);
-    EXPECT_EQ(conn.nextValue("GEN_T"), 1);
-    EXPECT_THROW(conn.nextValue("GEN_T; DROP TABLE T"), Error);
+    Generator gen(conn, "GEN_T");
+    EXPECT_EQ(gen.next(), 1);
+    EXPECT_EQ(gen.next(), 2);
+    EXPECT_EQ(gen.next(10), 12);
+    gen.set(0);
+    EXPECT_EQ(gen.next(), 1);
+    EXPECT_THROW(Generator(conn, "GEN_T; DROP TABLE T"), Error);
+    EXPECT_THROW(Generator(conn, "GEN_NAO_EXISTE").next(), Error);
     EXPECT_TRUE(conn.tableExists("T"));
     EXPECT_FALSE(conn.tableExists("RL_PROCEDIMENTO_DETALHE"));
+}
+
+// The fault this guards against: a save that failed half-way for a reason other than the database
+// (a bad value in the program, a full disk while logging) left its first rows in the transaction,
+// and the next successful save committed them.
+TEST_F(ConnectionTest, AFailureOfAnyKindInsideARetainedSaveKeepsNothing)
+{
+    Transaction& tr = conn.transaction();
+    const std::vector<std::function<void()>> failures{
+        [] { throw Error("database"); },
+        [] { throw std::runtime_error("program"); },
+        [] { throw 42; },
+    };
+    int id = 0;
+    for (const auto& fail : failures) {
+        EXPECT_ANY_THROW(tr.runRetaining([&] {
+            conn.execute("INSERT INTO T (ID, NOME) VALUES (:ID, 'METADE')", {{"ID", ++id}});
+            fail();
+        }));
+        EXPECT_TRUE(tr.isActive()); // the context stays for the window's open copies
+    }
+    tr.runRetaining([&] { conn.execute("INSERT INTO T (ID, NOME) VALUES (100, 'INTEIRO')"); });
+
+    Connection other;
+    other.open(params);
+    EXPECT_EQ(other.selectValue("SELECT LIST(NOME) FROM T").toString(), "INTEIRO");
+}
+
+// A text longer than the column it is compared with cannot equal any stored value: the question
+// finds nothing instead of failing with Firebird's truncation error. Writes still refuse it.
+TEST_F(ConnectionTest, ATextTooLongForItsColumnFindsNothing)
+{
+    conn.execute("INSERT INTO T (ID, NOME, CODIGO) VALUES (1, 'ANA', 'AB')");
+    PreparedStatements statements(conn);
+    const struct
+    {
+        const char* sql;
+        QString value;
+        bool found;
+    } cases[] = {
+        {"SELECT ID FROM T WHERE CODIGO = :V", "AB", true},
+        {"SELECT ID FROM T WHERE CODIGO = :V", "ABCDEFG", false},
+        {"SELECT ID FROM T WHERE CODIGO = :V", "AB          ", true}, // trailing blanks are not content
+        {"SELECT ID FROM T WHERE NOME CONTAINING :V", "AN", true},
+        {"SELECT ID FROM T WHERE NOME CONTAINING :V", QString(21, u'A'), false},
+        {"SELECT ID FROM T WHERE NOME STARTING WITH :V", QString::fromUtf8("ÃÃÃÃÃÃÃÃÃÃÃÃÃÃÃÃÃÃÃÃ"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sql) + " / " + c.value.toStdString());
+        EXPECT_EQ(statements.exists(c.sql, {{"V", c.value}}), c.found);
+        Query& q = statements(c.sql);
+        EXPECT_EQ(q.fetchAll().size(), c.found ? 1u : 0u);
+    }
+    EXPECT_THROW(conn.execute("UPDATE T SET CODIGO = :V WHERE ID = 1", {{"V", "ABCDEFG"}}), Error);
+}
+
+TEST_F(ConnectionTest, APreparedStatementRunsInWhicheverTransactionItIsGiven)
+{
+    PreparedStatements statements(conn);
+    Transaction own(conn);
+    Query& insert = statements(own, "INSERT INTO T (ID) VALUES (:ID)");
+    insert.bind("ID", 1);
+    insert.execute();
+    // The same statement, now on the connection's transaction, does not see the other's work...
+    EXPECT_FALSE(statements.exists("SELECT 1 FROM T WHERE ID = :ID", {{"ID", 1}}));
+    Query& again = statements(conn.transaction(), "INSERT INTO T (ID) VALUES (:ID)");
+    EXPECT_EQ(&again, &insert);
+    again.bind("ID", 2);
+    again.execute();
+    own.commit();
+    conn.transaction().rollback();
+    // ...and each transaction kept or dropped its own row.
+    EXPECT_EQ(conn.selectValue("SELECT LIST(ID) FROM T").toString(), "1");
 }
 
 TEST_F(ConnectionTest, BackupAndRestoreReportTheirLines)

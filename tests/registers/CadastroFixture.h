@@ -2,6 +2,7 @@
 
 #include "app/DMQIRO01.h"
 #include "app/base/FrmErros.h"
+#include "rules/UFuncoes.h"
 #include "support/RecordingPresenter.h"
 #include "support/TestDatabases.h"
 
@@ -86,6 +87,7 @@ protected:
 
     TestDatabases dbs;
     TDMQIRO01 dm{dbs.folder()};
+    UFuncoes::Consultas consultas{dm.QIRO01TABS(), dm.QIRO01()};
     RecordingPresenter presenter;
     QStringList erros; // of every error-list window shown
 

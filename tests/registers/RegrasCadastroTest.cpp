@@ -19,7 +19,6 @@ struct CasoCampo
 
 TEST_F(CadastroTest, FieldRulesNormaliseWarnAndSayWhetherTheFocusReturns)
 {
-    db::Connection& tabs = dm.QIRO01TABS();
     const std::vector<CasoCampo> casos{
         {"vrak padded then judged", [] { return AvaliarVrak("1234"); }, "0001234", "VRAK INVALIDO!", true},
         {"vrak valid", [] { return AvaliarVrak("1234560"); }, "1234560", {}, false},
@@ -32,9 +31,9 @@ TEST_F(CadastroTest, FieldRulesNormaliseWarnAndSayWhetherTheFocusReturns)
         {"establishment name", [] { return AvaliarNomeEstabelecimento("AB"); }, "AB", "NOME DO ESTABELECIMENTO INVÁLIDO!", false},
         {"street with digits", [] { return AvaliarLogradouroEstabelecimento("RUA 7"); }, "RUA 7", {}, false},
         {"district of digits warns only", [] { return AvaliarBairro("123"); }, "123", "BAIRRO INVÁLIDO!", false},
-        {"municipality blank", [&] { return AvaliarMunicipioEstabelecimento(tabs, ""); }, "", "MUNICÍPIO NÃO PREENCHIDO!", false},
-        {"municipality unknown", [&] { return AvaliarMunicipioEstabelecimento(tabs, "999999"); }, "999999", "MUNICÍPIO INVÁLIDO!", false},
-        {"municipality known", [&] { return AvaliarMunicipioEstabelecimento(tabs, "355030"); }, "355030", {}, false},
+        {"municipality blank", [&] { return AvaliarMunicipioEstabelecimento(consultas, ""); }, "", "MUNICÍPIO NÃO PREENCHIDO!", false},
+        {"municipality unknown", [&] { return AvaliarMunicipioEstabelecimento(consultas, "999999"); }, "999999", "MUNICÍPIO INVÁLIDO!", false},
+        {"municipality known", [&] { return AvaliarMunicipioEstabelecimento(consultas, "355030"); }, "355030", {}, false},
         {"qev padded then judged", [] { return AvaliarQev("12345"); }, "000000000012345", "QEV DO PACIENTE INVÁLIDO!", false},
         {"qev valid", [] { return AvaliarQev("100000000060018"); }, "100000000060018", {}, false},
         {"patient name blank", [] { return AvaliarNomePaciente(""); }, "", "NOME DO PACIENTE NÃO PREENCHIDO!", false},
@@ -44,7 +43,7 @@ TEST_F(CadastroTest, FieldRulesNormaliseWarnAndSayWhetherTheFocusReturns)
         {"birth date impossible", [] { return AvaliarNascimento("29/02/2023"); }, "29/02/2023", "DATA DE NASCIMENTO INVÁLIDA!", true},
         {"birth date", [] { return AvaliarNascimento("29/02/2024"); }, "29/02/2024", {}, false},
         {"patient street", [] { return AvaliarLogradouroPaciente(" RUA"); }, " RUA", "ENDEREÇO INVÁLIDO!", false},
-        {"patient municipality", [&] { return AvaliarMunicipioPaciente(tabs, "999999"); }, "999999", "MUNICÍPIO INVÁLIDO!", false},
+        {"patient municipality", [&] { return AvaliarMunicipioPaciente(consultas, "999999"); }, "999999", "MUNICÍPIO INVÁLIDO!", false},
     };
     for (const CasoCampo& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -59,19 +58,19 @@ TEST_F(CadastroTest, FieldRulesNormaliseWarnAndSayWhetherTheFocusReturns)
 TEST_F(CadastroTest, PostalCodeFillsMunicipalityAndStateOnlyWhenKnown)
 {
     QString municipio = "330455", uf = "RJ";
-    EXPECT_TRUE(AvaliarCepPaciente(dm.QIRO01TABS(), "01001000", municipio, uf).aviso.isEmpty());
+    EXPECT_TRUE(AvaliarCepPaciente(consultas, "01001000", municipio, uf).aviso.isEmpty());
     EXPECT_EQ(municipio, "355030");
     EXPECT_EQ(uf, "SP");
 
     municipio = "330455", uf = "RJ";
-    EXPECT_EQ(AvaliarCepPaciente(dm.QIRO01TABS(), "99999999", municipio, uf).aviso, QString::fromUtf8("CEP INVÁLIDO!"));
+    EXPECT_EQ(AvaliarCepPaciente(consultas, "99999999", municipio, uf).aviso, QString::fromUtf8("CEP INVÁLIDO!"));
     EXPECT_EQ(municipio, "330455");
     EXPECT_EQ(uf, "RJ");
 }
 
 TEST_F(CadastroTest, EstablishmentSaveListsEveryMissingItemInOrder)
 {
-    const Falhas<CampoEstabelecimento> vazio = ValidarEstabelecimento(dm.QIRO01TABS(), {});
+    const Falhas<CampoEstabelecimento> vazio = ValidarEstabelecimento(consultas, {});
     EXPECT_EQ(vazio.textos(), (QStringList{QString::fromUtf8("Nome do Estabelecimento não informado!"),
                                            QString::fromUtf8("Endereço não informado!"),
                                            QString::fromUtf8("CEP não informado!"),
@@ -83,7 +82,7 @@ TEST_F(CadastroTest, EstablishmentSaveListsEveryMissingItemInOrder)
     d.logradouro = "RUA 7";
     d.cep = "01001000";
     d.municipio = "999999";
-    const Falhas<CampoEstabelecimento> invalido = ValidarEstabelecimento(dm.QIRO01TABS(), d);
+    const Falhas<CampoEstabelecimento> invalido = ValidarEstabelecimento(consultas, d);
     EXPECT_EQ(invalido.textos(), (QStringList{QString::fromUtf8("Nome do Estabelecimento INVÁLIDO!"),
                                               QString::fromUtf8("Município INVÁLIDO!")}));
 }
@@ -92,7 +91,7 @@ TEST_F(CadastroTest, PatientSaveNumbersEveryMissingItem)
 {
     DadosPaciente d;
     d.nascimento = "  /  /    ";
-    const Falhas<CampoPaciente> vazio = ValidarPaciente(dm.QIRO01(), d);
+    const Falhas<CampoPaciente> vazio = ValidarPaciente(consultas, d);
     EXPECT_EQ(vazio.textos(), (QStringList{QString::fromUtf8("01) PRONTUARIO NÃO PREENCHIDO"),
                                            QString::fromUtf8("02) NOME NÃO PREENCHIDO"),
                                            QString::fromUtf8("03) DATA DE NASCIMENTO NÃO PREENCHIDA"),
@@ -104,7 +103,7 @@ TEST_F(CadastroTest, PatientSaveNumbersEveryMissingItem)
 
     // A date the field refused never reaches the database as some other date.
     d = {"000000000001", {}, "MARIA", "31/04/1990", "FEMININO", "RUA A", {}, {}, "01001000", "355030", "SP"};
-    EXPECT_EQ(ValidarPaciente(dm.QIRO01(), d).textos(),
+    EXPECT_EQ(ValidarPaciente(consultas, d).textos(),
               QStringList{QString::fromUtf8("01) DATA DE NASCIMENTO INVÁLIDA")});
 }
 
@@ -128,7 +127,11 @@ TEST_F(CadastroTest, PatientSearchIsASubstringOfTheTextWithoutAccentsAsAParamete
     cadastro.DefinirOrdem(CriterioPaciente::Prontuario);
     cadastro.Pesquisar(CriterioPaciente::Prontuario, "");
     EXPECT_EQ(nomes(), (QStringList{"JOAO DE SAO PAULO", "ANA D'AVILA", "SAMUEL"}));
-    EXPECT_EQ(cadastro.Instrucao(), "SELECT * FROM TB_PACIENTE ORDER BY NU_PRONTUARIO");
+    // A text longer than any name simply finds nobody (it used to fail with Firebird's own words).
+    cadastro.Pesquisar(CriterioPaciente::Nome, QString(120, u'A'));
+    EXPECT_EQ(cadastro.Linhas(), 0);
+    cadastro.Pesquisar(CriterioPaciente::Prontuario, "0000000000001");
+    EXPECT_EQ(cadastro.Linhas(), 0);
 }
 
 TEST_F(CadastroTest, ANewInstallationWithoutMunicipalitiesCanStillRegisterItsEstablishment)
@@ -140,8 +143,8 @@ TEST_F(CadastroTest, ANewInstallationWithoutMunicipalitiesCanStillRegisterItsEst
     d.logradouro = "RUA 7";
     d.cep = "01001000";
     d.municipio = "355030";
-    EXPECT_TRUE(ValidarEstabelecimento(dm.QIRO01TABS(), d).textos().isEmpty());
-    EXPECT_TRUE(AvaliarMunicipioEstabelecimento(dm.QIRO01TABS(), "355030").aviso.isEmpty());
+    EXPECT_TRUE(ValidarEstabelecimento(consultas, d).textos().isEmpty());
+    EXPECT_TRUE(AvaliarMunicipioEstabelecimento(consultas, "355030").aviso.isEmpty());
     // The patients' municipality stays checked against the table.
-    EXPECT_FALSE(AvaliarMunicipioPaciente(dm.QIRO01TABS(), "355030").aviso.isEmpty());
+    EXPECT_FALSE(AvaliarMunicipioPaciente(consultas, "355030").aviso.isEmpty());
 }

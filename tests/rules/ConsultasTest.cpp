@@ -19,10 +19,12 @@ protected:
         principal = dbs->openMain().release();
         carregarReferencia(*tabs);
         carregarPrincipal(*principal);
+        consultas = new Consultas(*tabs, *principal);
     }
 
     static void TearDownTestSuite()
     {
+        delete consultas;
         delete principal;
         delete tabs;
         delete dbs;
@@ -94,39 +96,41 @@ protected:
     static TestDatabases* dbs;
     static db::Connection* tabs;
     static db::Connection* principal;
+    static Consultas* consultas;
 };
 
 TestDatabases* ConsultasTest::dbs = nullptr;
 db::Connection* ConsultasTest::tabs = nullptr;
 db::Connection* ConsultasTest::principal = nullptr;
+Consultas* ConsultasTest::consultas = nullptr;
 
 } // namespace
 
 TEST_F(ConsultasTest, ExisteRegistroAndBuscarCampoBindTheValue)
 {
-    EXPECT_TRUE(ExisteRegistro(*tabs, "TB_CID", "CO_CID", "A01"));
-    EXPECT_FALSE(ExisteRegistro(*tabs, "TB_CID", "CO_CID", "B02"));
-    EXPECT_FALSE(ExisteRegistro(*tabs, "TB_CID", "CO_CID", "A01' OR 'X'='X"));
-    EXPECT_FALSE(ExisteRegistro(*tabs, "TB_MUNICIPIO", "CO_MUNICIPIO", "3550308")); // longer than the column
-    EXPECT_TRUE(ExisteRegistro(*tabs, "TB_OPERADORA", "CO_OPERADORA", "123456"));
+    EXPECT_TRUE(consultas->ExisteRegistro("TB_CID", "CO_CID", "A01"));
+    EXPECT_FALSE(consultas->ExisteRegistro("TB_CID", "CO_CID", "B02"));
+    EXPECT_FALSE(consultas->ExisteRegistro("TB_CID", "CO_CID", "A01' OR 'X'='X"));
+    EXPECT_FALSE(consultas->ExisteRegistro("TB_MUNICIPIO", "CO_MUNICIPIO", "3550308")); // longer than the column
+    EXPECT_TRUE(consultas->ExisteRegistro("TB_OPERADORA", "CO_OPERADORA", "123456"));
 
     QString nome = "ANTERIOR";
-    BuscarCampo(*tabs, "TB_OPERADORA", " CO_OPERADORA ", "NO_OPERADORA", nome, "123456");
+    consultas->BuscarCampo("TB_OPERADORA", " CO_OPERADORA ", "NO_OPERADORA", nome, "123456");
     EXPECT_EQ(nome, QString::fromUtf8("D'OR SAÚDE"));
-    BuscarCampo(*tabs, "TB_FONTE_REMUNERACAO", "CO_FONTE_REMUNERACAO", "DS_FONTE_REMUNERACAO", nome, "01");
+    consultas->BuscarCampo("TB_FONTE_REMUNERACAO", "CO_FONTE_REMUNERACAO", "DS_FONTE_REMUNERACAO", nome, "01");
     EXPECT_EQ(nome, QString::fromUtf8("SAÚDE SUPLEMENTAR"));
-    BuscarCampo(*tabs, "TB_FONTE_REMUNERACAO", "CO_FONTE_REMUNERACAO", "DS_FONTE_REMUNERACAO", nome, "0'");
+    consultas->BuscarCampo("TB_FONTE_REMUNERACAO", "CO_FONTE_REMUNERACAO", "DS_FONTE_REMUNERACAO", nome, "0'");
     EXPECT_EQ(nome, "");
 }
 
 TEST_F(ConsultasTest, NamesThatAreNotPlainSqlNamesAreRefused)
 {
-    EXPECT_THROW(ExisteRegistro(*tabs, "TB_CID; DELETE FROM TB_CID", "CO_CID", "A01"), db::Error);
-    EXPECT_THROW(ExisteRegistro(*tabs, "TB_CID", "CO_CID = CO_CID OR CO_CID", "A01"), db::Error);
+    EXPECT_THROW(consultas->ExisteRegistro("TB_CID; DELETE FROM TB_CID", "CO_CID", "A01"), db::Error);
+    EXPECT_THROW(consultas->ExisteRegistro("TB_CID", "CO_CID = CO_CID OR CO_CID", "A01"), db::Error);
     QString valor;
-    EXPECT_THROW(BuscarCampo(*tabs, "TB_CID", "CO_CID", "(SELECT 1 FROM RDB$DATABASE)", valor, "A01"), db::Error);
-    EXPECT_THROW(BuscarCampo(*tabs, "", "CO_CID", "DS_CID", valor, "A01"), db::Error);
-    EXPECT_TRUE(ExisteRegistro(*tabs, "TB_CID", "CO_CID", "A01"));
+    EXPECT_THROW(consultas->BuscarCampo("TB_CID", "CO_CID", "(SELECT 1 FROM RDB$DATABASE)", valor, "A01"), db::Error);
+    EXPECT_THROW(consultas->BuscarCampo("", "CO_CID", "DS_CID", valor, "A01"), db::Error);
+    EXPECT_TRUE(consultas->ExisteRegistro("TB_CID", "CO_CID", "A01"));
 }
 
 TEST_F(ConsultasTest, LocalizarProcedimentoFindsTheFirstCodeWithThePrefix)
@@ -149,23 +153,44 @@ TEST_F(ConsultasTest, LocalizarProcedimentoFindsTheFirstCodeWithThePrefix)
     RecordingPresenter presenter;
     for (const auto& c : casos) {
         QString tipo = "?";
-        EXPECT_EQ(LocalizarProcedimento(*tabs, c.codigo, tipo), c.achado) << c.codigo;
+        EXPECT_EQ(consultas->LocalizarProcedimento(c.codigo, tipo), c.achado) << c.codigo;
         EXPECT_EQ(tipo, c.tipo) << c.codigo;
     }
     EXPECT_TRUE(presenter.boxes.empty());
 }
 
-TEST_F(ConsultasTest, LocalizarProcedimentoShowsADatabaseError)
+TEST_F(ConsultasTest, DatabaseErrorsReachTheCallerWithoutABox)
 {
     RecordingPresenter presenter;
     db::Connection fechada;
+    Consultas semBanco(fechada, fechada);
     QString tipo = "S";
-    EXPECT_FALSE(LocalizarProcedimento(fechada, "0301", tipo));
-    ASSERT_EQ(presenter.boxes.size(), 1u);
-    EXPECT_EQ(presenter.boxes[0].title, "QIRO-01");
-    EXPECT_TRUE(presenter.boxes[0].text.endsWith(" 0301")) << presenter.boxes[0].text.toStdString();
-    EXPECT_EQ(presenter.boxes[0].icon, MessageIcon::None);
-    EXPECT_EQ(presenter.boxes[0].buttons, std::vector<MessageButton>{MessageButton::Ok});
+    EXPECT_THROW(semBanco.LocalizarProcedimento("0301", tipo), db::Error);
+    EXPECT_THROW(semBanco.PacienteDuplicado("1", "A", "01/01/2000", tipo, "2", "3", "F"), db::Error);
+    EXPECT_TRUE(presenter.boxes.empty());
+}
+
+// Each question is prepared once for the life of its owner, however often it is asked: the
+// attachment's monitoring table lists one statement per question text.
+TEST_F(ConsultasTest, EachQuestionIsPreparedOnce)
+{
+    auto referencia = dbs->openReference();
+    Consultas propria(*referencia, *principal);
+    for (int i = 0; i < 50; ++i) {
+        propria.ProcedimentoCompativelSexo("0310010039", "202406", i % 2 ? "F" : "M");
+        propria.ExisteMunicipio(i % 2 ? "355030" : "355031");
+    }
+    const db::Value conexao = referencia->selectValue("SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
+    db::Connection monitor;
+    monitor.open(tabs->params());
+    const auto preparadas = [&](const char* trecho) {
+        return monitor
+            .selectValue("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = :C AND MON$SQL_TEXT CONTAINING :T",
+                         {{"C", conexao}, {"T", trecho}})
+            .toInt();
+    };
+    EXPECT_EQ(preparadas("SELECT FIRST 1 TP_SEXO FROM TB_PROCEDIMENTO"), 1);
+    EXPECT_EQ(preparadas("FROM TB_MUNICIPIO WHERE CO_MUNICIPIO"), 1);
 }
 
 TEST_F(ConsultasTest, ProcedimentoCompativelSexoInTheCompetence)
@@ -185,7 +210,7 @@ TEST_F(ConsultasTest, ProcedimentoCompativelSexoInTheCompetence)
         {"9999999999", "202406", "", false},  {"0409010030", "202406", "F'", false},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(ProcedimentoCompativelSexo(*tabs, c.procedimento, c.competencia, c.sexo), c.compativel)
+        EXPECT_EQ(consultas->ProcedimentoCompativelSexo(c.procedimento, c.competencia, c.sexo), c.compativel)
             << c.procedimento << " " << c.competencia << " " << c.sexo;
 }
 
@@ -205,40 +230,40 @@ TEST_F(ConsultasTest, ProcedimentoCompativelCidWithoutRestrictionIsCompatible)
         {"A'01", "S", "202406", false}, {"A01", "S'", "202406", true},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(ProcedimentoCompativelCid(*tabs, "0301010072", c.cid, c.principal, c.competencia), c.compativel)
+        EXPECT_EQ(consultas->ProcedimentoCompativelCid("0301010072", c.cid, c.principal, c.competencia), c.compativel)
             << c.cid << " [" << c.principal << "] " << c.competencia;
     // No relation at all: any CID, even one missing from TB_CID.
-    EXPECT_TRUE(ProcedimentoCompativelCid(*tabs, "0310010039", "ZZZZ", "S", "202406"));
+    EXPECT_TRUE(consultas->ProcedimentoCompativelCid("0310010039", "ZZZZ", "S", "202406"));
 }
 
 TEST_F(ConsultasTest, RelationsOfInstrumentModalityAndDetail)
 {
-    EXPECT_TRUE(ProcedimentoCompativelRegistro(*tabs, "0301010072", "01"));
-    EXPECT_FALSE(ProcedimentoCompativelRegistro(*tabs, "0301010072", "02"));
-    EXPECT_FALSE(ProcedimentoCompativelRegistro(*tabs, "0301010072", "0'1"));
+    EXPECT_TRUE(consultas->ProcedimentoCompativelRegistro("0301010072", "01"));
+    EXPECT_FALSE(consultas->ProcedimentoCompativelRegistro("0301010072", "02"));
+    EXPECT_FALSE(consultas->ProcedimentoCompativelRegistro("0301010072", "0'1"));
 
     // Modality: only the exact competence of the import.
-    EXPECT_TRUE(ProcedimentoCompativelModalidade(*tabs, "0301010072", "01", "202401"));
-    EXPECT_FALSE(ProcedimentoCompativelModalidade(*tabs, "0301010072", "01", "202406"));
-    EXPECT_FALSE(ProcedimentoCompativelModalidade(*tabs, "0301010072", "02", "202401"));
+    EXPECT_TRUE(consultas->ProcedimentoCompativelModalidade("0301010072", "01", "202401"));
+    EXPECT_FALSE(consultas->ProcedimentoCompativelModalidade("0301010072", "01", "202406"));
+    EXPECT_FALSE(consultas->ProcedimentoCompativelModalidade("0301010072", "02", "202401"));
 
-    EXPECT_TRUE(ProcedimentoCompativelDetalhe(*tabs, "0201010011", "202406", "048"));
-    EXPECT_TRUE(ProcedimentoCompativelDetalhe(*tabs, "0201010011", "202412", "048"));
-    EXPECT_FALSE(ProcedimentoCompativelDetalhe(*tabs, "0201010011", "202501", "048"));
-    EXPECT_FALSE(ProcedimentoCompativelDetalhe(*tabs, "0201010011", "202406", "049"));
+    EXPECT_TRUE(consultas->ProcedimentoCompativelDetalhe("0201010011", "202406", "048"));
+    EXPECT_TRUE(consultas->ProcedimentoCompativelDetalhe("0201010011", "202412", "048"));
+    EXPECT_FALSE(consultas->ProcedimentoCompativelDetalhe("0201010011", "202501", "048"));
+    EXPECT_FALSE(consultas->ProcedimentoCompativelDetalhe("0201010011", "202406", "049"));
 
-    EXPECT_TRUE(ExisteProcedimentoGenerico(*tabs, "0301000001"));
-    EXPECT_FALSE(ExisteProcedimentoGenerico(*tabs, "0301010072"));
-    EXPECT_FALSE(ExisteProcedimentoGenerico(*tabs, "0301'"));
+    EXPECT_TRUE(consultas->ExisteProcedimentoGenerico("0301000001"));
+    EXPECT_FALSE(consultas->ExisteProcedimentoGenerico("0301010072"));
+    EXPECT_FALSE(consultas->ExisteProcedimentoGenerico("0301'"));
 }
 
 TEST_F(ConsultasTest, MunicipioFonteAndOperadora)
 {
-    EXPECT_TRUE(ExisteMunicipio(*tabs, "355030"));
-    EXPECT_FALSE(ExisteMunicipio(*tabs, "355031"));
-    EXPECT_FALSE(ExisteMunicipio(*tabs, "35'030"));
-    EXPECT_TRUE(ExisteFonteRemuneracao(*tabs, "01"));
-    EXPECT_FALSE(ExisteFonteRemuneracao(*tabs, "99"));
+    EXPECT_TRUE(consultas->ExisteMunicipio("355030"));
+    EXPECT_FALSE(consultas->ExisteMunicipio("355031"));
+    EXPECT_FALSE(consultas->ExisteMunicipio("35'030"));
+    EXPECT_TRUE(consultas->ExisteFonteRemuneracao("01"));
+    EXPECT_FALSE(consultas->ExisteFonteRemuneracao("99"));
 
     const struct
     {
@@ -249,7 +274,7 @@ TEST_F(ConsultasTest, MunicipioFonteAndOperadora)
         {"654321", false},  {"0000000", false}, {" 123456", false}, {"D'OR", false},
     };
     for (const auto& o : operadoras)
-        EXPECT_EQ(OperadoraValida(*tabs, o.codigo), o.valida) << "[" << o.codigo << "]";
+        EXPECT_EQ(consultas->OperadoraValida(o.codigo), o.valida) << "[" << o.codigo << "]";
 }
 
 TEST(RegistroAnsIndevido, OnlyAnOperatorWithAPaymentSourceOtherThan01)
@@ -274,78 +299,90 @@ TEST_F(ConsultasTest, PacienteDuplicadoNeverReportsThePatientItself)
 {
     const QString maria = "MARIA DA SILVA";
     QString achado;
-    EXPECT_TRUE(PacienteDuplicado(*principal, "291417776310002", maria, "10/05/1980", achado, "000000000001", "01001000", "FEMININO"));
+    EXPECT_TRUE(consultas->PacienteDuplicado("291417776310002", maria, "10/05/1980", achado, "000000000001", "01001000", "FEMININO"));
     EXPECT_EQ(achado, "000000000002");
-    EXPECT_TRUE(PacienteDuplicado(*principal, "291417776310002", maria, "10/05/1980", achado, "000000000002", "01001000", "F"));
+    EXPECT_TRUE(consultas->PacienteDuplicado("291417776310002", maria, "10/05/1980", achado, "000000000002", "01001000", "F"));
     EXPECT_EQ(achado, "000000000001");
 
     const QString joana = QString::fromUtf8("JOANA D'ARC");
     achado = "NENHUM";
-    EXPECT_FALSE(PacienteDuplicado(*principal, "728921840110704", joana, "06/01/1412", achado, "000000000005", "01001000", "F"));
+    EXPECT_FALSE(consultas->PacienteDuplicado("728921840110704", joana, "06/01/1412", achado, "000000000005", "01001000", "F"));
     EXPECT_EQ(achado, "NENHUM");
-    EXPECT_TRUE(PacienteDuplicado(*principal, "728921840110704", joana, "06/01/1412", achado, "000000000099", "01001000", "F"));
+    EXPECT_TRUE(consultas->PacienteDuplicado("728921840110704", joana, "06/01/1412", achado, "000000000099", "01001000", "F"));
     EXPECT_EQ(achado, "000000000005");
 
     // Patients without a QEV never match, nor does any other difference.
-    EXPECT_FALSE(PacienteDuplicado(*principal, "", "JOSE SOUZA", "01/01/1990", achado, "000000000099", "01001000", "M"));
-    EXPECT_FALSE(PacienteDuplicado(*principal, "291417776310002", maria, "10/05/1980", achado, "000000000099", "01001000", "MASCULINO"));
-    EXPECT_FALSE(PacienteDuplicado(*principal, "291417776310002", maria, "11/05/1980", achado, "000000000099", "01001000", "F"));
-    EXPECT_FALSE(PacienteDuplicado(*principal, "291417776310002", maria, "10/05/1980", achado, "000000000099", "01001001", "F"));
-    EXPECT_FALSE(PacienteDuplicado(*principal, "291417776310002", maria, "  /  /    ", achado, "000000000099", "01001000", "F"));
+    EXPECT_FALSE(consultas->PacienteDuplicado("", "JOSE SOUZA", "01/01/1990", achado, "000000000099", "01001000", "M"));
+    EXPECT_FALSE(consultas->PacienteDuplicado("291417776310002", maria, "10/05/1980", achado, "000000000099", "01001000", "MASCULINO"));
+    EXPECT_FALSE(consultas->PacienteDuplicado("291417776310002", maria, "11/05/1980", achado, "000000000099", "01001000", "F"));
+    EXPECT_FALSE(consultas->PacienteDuplicado("291417776310002", maria, "10/05/1980", achado, "000000000099", "01001001", "F"));
+    EXPECT_FALSE(consultas->PacienteDuplicado("291417776310002", maria, "  /  /    ", achado, "000000000099", "01001000", "F"));
 }
 
 TEST_F(ConsultasTest, EstabelecimentoAderiuRegraIgnoresTheCompetenceRange)
 {
-    EXPECT_TRUE(EstabelecimentoAderiuRegra(*principal, "0914", "1234560"));
-    EXPECT_FALSE(EstabelecimentoAderiuRegra(*principal, "0915", "1234560"));
-    EXPECT_FALSE(EstabelecimentoAderiuRegra(*principal, "0914", "7654321"));
-    EXPECT_FALSE(EstabelecimentoAderiuRegra(*principal, "0914", "1234560' OR '1'='1"));
+    EXPECT_TRUE(consultas->EstabelecimentoAderiuRegra("0914", "1234560"));
+    EXPECT_FALSE(consultas->EstabelecimentoAderiuRegra("0915", "1234560"));
+    EXPECT_FALSE(consultas->EstabelecimentoAderiuRegra("0914", "7654321"));
+    EXPECT_FALSE(consultas->EstabelecimentoAderiuRegra("0914", "1234560' OR '1'='1"));
 }
 
 TEST_F(ConsultasTest, UltimaCompetenciaTabelaIsTheLatestImported)
 {
     QString competencia;
-    UltimaCompetenciaTabela(*tabs, competencia);
+    consultas->UltimaCompetenciaTabela(competencia);
     EXPECT_EQ(competencia, "202501");
 
     TestDatabases vazias;
     auto semTabela = vazias.openReference();
+    auto semPrincipal = vazias.openMain();
     competencia = "202501";
-    UltimaCompetenciaTabela(*semTabela, competencia);
+    Consultas(*semTabela, *semPrincipal).UltimaCompetenciaTabela(competencia);
     EXPECT_EQ(competencia, "");
 }
 
 TEST_F(ConsultasTest, ZerarIdThenProximoIdGivesOne)
 {
-    RecordingPresenter presenter;
     auto outroCliente = dbs->openMain();
-    const qint64 primeiro = ProximoId(*principal, "GEN_DUPLICADO_SEQ");
-    EXPECT_EQ(ProximoId(*outroCliente, "GEN_DUPLICADO_SEQ"), primeiro + 1);
-    ZerarId(*principal, "GEN_DUPLICADO_SEQ");
-    EXPECT_EQ(ProximoId(*principal, "GEN_DUPLICADO_SEQ"), 1);
+    db::Generator daqui(*principal, "GEN_DUPLICADO_SEQ");
+    db::Generator dali(*outroCliente, "GEN_DUPLICADO_SEQ");
+    const qint64 primeiro = ProximoId(daqui);
+    EXPECT_EQ(ProximoId(dali), primeiro + 1);
+    ZerarId(daqui);
+    EXPECT_EQ(ProximoId(daqui), 1);
     // The reset counts for every client at once and outlives the main transaction.
-    EXPECT_EQ(ProximoId(*outroCliente, "GEN_DUPLICADO_SEQ"), 2);
+    EXPECT_EQ(ProximoId(dali), 2);
     principal->transaction().rollback();
     outroCliente->transaction().commit();
-    EXPECT_EQ(ProximoId(*principal, "GEN_DUPLICADO_SEQ"), 3);
-    EXPECT_TRUE(presenter.boxes.empty());
+    EXPECT_EQ(ProximoId(daqui), 3);
 }
 
-TEST_F(ConsultasTest, GeneratorFailuresAreShownAndGiveZero)
+// A key of 0 would be written as a record's key: a generator that cannot be read is an error the
+// caller sees, and the window shows its box.
+TEST_F(ConsultasTest, GeneratorFailuresAreErrorsNeverZero)
 {
     RecordingPresenter presenter;
-    EXPECT_EQ(ProximoId(*principal, "GEN_NAO_EXISTE"), 0);
-    EXPECT_EQ(ProximoId(*principal, "GEN_ATENDIMENTO_SEQ,1) FROM RDB$DATABASE --"), 0);
-    ZerarId(*principal, "GEN_NAO_EXISTE");
-
-    const std::vector<MessageButton> okCancelar{MessageButton::Ok, MessageButton::Cancel};
-    ASSERT_EQ(presenter.boxes.size(), 3u);
-    for (const MessageBoxRequest& b : presenter.boxes) {
-        EXPECT_EQ(b.title, "ERRO");
-        EXPECT_EQ(b.icon, MessageIcon::Error);
-        EXPECT_EQ(b.buttons, okCancelar);
+    db::Generator inexistente(*principal, "GEN_NAO_EXISTE");
+    EXPECT_THROW(db::Generator(*principal, "GEN_ATENDIMENTO_SEQ,1) FROM RDB$DATABASE --"), db::Error);
+    try {
+        ProximoId(inexistente);
+        FAIL() << "no error";
+    } catch (const ErroGerador& e) {
+        EXPECT_EQ(e.text(), "ERRO AO CAPTURAR O ID!");
+        EXPECT_TRUE(e.motivo().contains("GEN_NAO_EXISTE")) << e.motivo().toStdString();
+        MostrarErroGerador(e);
     }
-    EXPECT_EQ(presenter.texts(), QStringList({"ERRO AO CAPTURAR O ID!", "ERRO AO CAPTURAR O ID!", "ERRO AO ZERAR O ID!"}));
+    try {
+        ZerarId(inexistente);
+        FAIL() << "no error";
+    } catch (const ErroGerador& e) {
+        EXPECT_EQ(e.text(), "ERRO AO ZERAR O ID!");
+    }
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_EQ(presenter.boxes[0].title, "ERRO");
+    EXPECT_EQ(presenter.boxes[0].icon, MessageIcon::Error);
+    EXPECT_EQ(presenter.boxes[0].buttons, std::vector<MessageButton>({MessageButton::Ok, MessageButton::Cancel}));
     // The main transaction stays usable after the failures.
-    EXPECT_GT(ProximoId(*principal, "GEN_ATENDIMENTO_SEQ"), 0);
+    db::Generator atendimento(*principal, "GEN_ATENDIMENTO_SEQ");
+    EXPECT_GT(ProximoId(atendimento), 0);
 }
