@@ -3,6 +3,7 @@
 #include "app/ConexaoBanco.h"
 #include "app/FrmConfiguracao.h"
 #include "app/FrmPrincipal.h"
+#include "app/InicioPrograma.h"
 #include "app/base/FrmLeiame.h"
 #include "app/base/FrmSobre.h"
 #include "rules/UFuncoes.h"
@@ -28,27 +29,18 @@ Aplicacao::~Aplicacao() = default;
 
 bool Aplicacao::Iniciar()
 {
-    dm_.LerConfiguracao();
-    if (dm_.PrimeiroInicio()) {
+    InteracaoInicio interacao;
+    interacao.avisar = [this](const UFuncoes::Aviso& aviso) {
+        if (!dm_.UltimoErroConexao().isEmpty())
+            qWarning().noquote() << "conexão:" << dm_.UltimoErroConexao();
+        UFuncoes::Mostrar(aviso);
+    };
+    interacao.configurar = [this] {
         AbrirConfiguracao();
-        if (execucao_->Encerrando())
-            return false;
-    }
-    if (!dm_.ConectarBancos(dm_.CaminhoBanco)) {
-        qWarning().noquote() << "conexão:" << dm_.UltimoErroConexao();
-        UFuncoes::Mensagem(QStringLiteral("NÃO FOI POSSÍVEL A CONEXÃO COM O BANCO DE DADOS.\r\n"
-                                          "FAVOR INDIQUE O CAMINHO DO BANCO DE DADOS NA TELA DE CONFIGURAÇÃO!"),
-                           QStringLiteral("AVISO"), -1);
-        AbrirConfiguracao();
-        if (execucao_->Encerrando() || !dm_.ConectarBancos(dm_.CaminhoBanco))
-            return false;
-    }
-    try {
-        dm_.CompetenciaTabela = dm_.QryControle()["DT_CMPT_TUP"].toString();
-    } catch (const db::Error& e) {
-        UFuncoes::Erro(e.text());
+        return !execucao_->Encerrando();
+    };
+    if (IniciarConexao(dm_, interacao) != ResultadoInicio::Pronto)
         return false;
-    }
     QApplication::setApplicationDisplayName(QString());
     QCoreApplication::setApplicationName(QStringLiteral("QIRO-01"));
     principal_ = std::make_unique<TFrmPrincipal>(dm_);

@@ -117,6 +117,22 @@ bool AtualizadorBanco::Executar(int versaoLida, const Log& log)
     return true;
 }
 
+DecisaoAtualizacao DecidirAtualizacao(TDMQIRO01& dm)
+{
+    DecisaoAtualizacao d;
+    bool numero = false;
+    int versao = 0;
+    try {
+        d.versaoLida = dm.QryControle()["NU_VERSAO_SISTEMA"].toString().trimmed();
+        versao = d.versaoLida.toInt(&numero);
+    } catch (const db::Error&) {
+        numero = false;
+    }
+    d.necessaria = !numero || versao < db::CurrentSchemaVersion;
+    d.backupAntes = d.necessaria && numero && dm.SistemaLocal == SistemaLocalLocal;
+    return d;
+}
+
 void IniciarBackupPreAtualizacao(TDMQIRO01& dm, const QString& versaoAtual)
 {
     const QString destino = QDir::toNativeSeparators(

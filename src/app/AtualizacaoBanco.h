@@ -43,6 +43,15 @@ private:
     QString erro_;
 };
 
+// Whether the databases must be brought up to the program's version before anything else.
+struct DecisaoAtualizacao
+{
+    bool necessaria = false;  // the schema is older than the program, or its version cannot be read
+    bool backupAntes = false; // the version was read and this machine holds the databases
+    QString versaoLida;
+};
+DecisaoAtualizacao DecidirAtualizacao(TDMQIRO01& dm);
+
 // Starts a server-side backup of the main database before an upgrade and does not wait for it.
 // A backup that cannot start is silent: the upgrade goes on without it.
 void IniciarBackupPreAtualizacao(TDMQIRO01& dm, const QString& versaoAtual);

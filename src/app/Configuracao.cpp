@@ -31,6 +31,27 @@ DadosConfiguracao LerDadosConfiguracao(const QString& arquivo, const QString& pa
     return d;
 }
 
+UFuncoes::Aviso ValidarDadosConfiguracao(const DadosConfiguracao& dados)
+{
+    if (dados.rede && dados.servidor.trimmed().isEmpty())
+        return {QStringLiteral("CAMPO SERVIDOR NÃO PREENCHIDO!"), QStringLiteral("AVISO"), 1};
+    return {};
+}
+
+UFuncoes::Aviso AplicarDadosConfiguracao(TDMQIRO01& dm, const DadosConfiguracao& dados)
+{
+    if (!GravarDadosConfiguracao(dm.ArquivoConfiguracao(), dados))
+        return {QStringLiteral("NÃO FOI POSSÍVEL GRAVAR O ARQUIVO DE CONFIGURAÇÃO %1!")
+                    .arg(QDir::toNativeSeparators(dm.ArquivoConfiguracao())),
+                QStringLiteral("ERRO"), 2};
+    dm.Usuario = dados.usuario.trimmed();
+    dm.Senha = dados.senha.trimmed();
+    dm.CaminhoBanco = dados.caminho.trimmed();
+    dm.Servidor = dados.servidor.trimmed();
+    dm.SistemaLocal = dados.rede ? SistemaLocalRede : SistemaLocalLocal;
+    return {};
+}
+
 bool GravarDadosConfiguracao(const QString& arquivo, const DadosConfiguracao& dados)
 {
     IniFile ini(arquivo);

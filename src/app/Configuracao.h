@@ -1,6 +1,10 @@
 #pragma once
 
+#include "rules/UFuncoes.h"
+
 #include <QString>
+
+class TDMQIRO01;
 
 // What the configuration window shows and writes back to QIRO01.ibb.
 struct DadosConfiguracao
@@ -20,3 +24,12 @@ DadosConfiguracao LerDadosConfiguracao(const QString& arquivo, const QString& pa
 // Writes USER_NAME, PASSWORD, PATH, IP and SISTEMALOCAL (trimmed), leaving every other line as it
 // was. False when the file could not be written.
 bool GravarDadosConfiguracao(const QString& arquivo, const DadosConfiguracao& dados);
+
+// What must be corrected before the values can be confirmed: a network installation names its
+// server. Empty when nothing.
+UFuncoes::Aviso ValidarDadosConfiguracao(const DadosConfiguracao& dados);
+
+// Writes the values to the data module's file and makes them the run's settings. A file that
+// cannot be written changes nothing and comes back as the error to show: restarting without the new
+// settings on disk would silently throw them away.
+UFuncoes::Aviso AplicarDadosConfiguracao(TDMQIRO01& dm, const DadosConfiguracao& dados);

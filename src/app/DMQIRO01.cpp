@@ -36,8 +36,11 @@ QString TDMQIRO01::SenhaPadrao()
     return QStringLiteral(QIRO_SENHA_PADRAO);
 }
 
-void TDMQIRO01::LerConfiguracao()
+UFuncoes::Aviso TDMQIRO01::LerConfiguracao(bool gravarPrimeiroInicio)
 {
+    UFuncoes::Aviso aviso;
+    aviso.titulo = QStringLiteral("ERRO");
+    aviso.tipo = 2;
     IniFile ini(ArquivoConfiguracao());
     primeiroInicio_ = !ini.exists();
     if (primeiroInicio_) {
@@ -47,12 +50,12 @@ void TDMQIRO01::LerConfiguracao()
         ini.setValue("DB", "IP", "localhost");
         ini.setValue("CONFIGURACAO", "EXIBIR", "1");
         ini.setValue("CONFIGURACAO", "SISTEMALOCAL", "0");
-        if (!ini.save())
-            UFuncoes::Erro(QStringLiteral("NÃO FOI POSSÍVEL CRIAR O ARQUIVO DE CONFIGURAÇÃO %1!")
-                               .arg(QDir::toNativeSeparators(ini.path())));
+        if (gravarPrimeiroInicio && !ini.save())
+            aviso.texto = QStringLiteral("NÃO FOI POSSÍVEL CRIAR O ARQUIVO DE CONFIGURAÇÃO %1!")
+                              .arg(QDir::toNativeSeparators(ini.path()));
     } else if (!ini.load()) {
-        UFuncoes::Erro(QStringLiteral("NÃO FOI POSSÍVEL LER O ARQUIVO DE CONFIGURAÇÃO %1!\r\nSERÃO USADOS OS VALORES PADRÃO.")
-                           .arg(QDir::toNativeSeparators(ini.path())));
+        aviso.texto = QStringLiteral("NÃO FOI POSSÍVEL LER O ARQUIVO DE CONFIGURAÇÃO %1!\r\nSERÃO USADOS OS VALORES PADRÃO.")
+                          .arg(QDir::toNativeSeparators(ini.path()));
     }
     CaminhoBanco = ini.value("DB", "PATH", QDir::toNativeSeparators(QDir(PastaSistema).filePath(QStringLiteral("BANCO/FDB"))));
     Usuario = ini.value("DB", "USER_NAME", UsuarioPadrao());
@@ -60,6 +63,7 @@ void TDMQIRO01::LerConfiguracao()
     Servidor = ini.value("DB", "IP", "localhost");
     Exibir = ini.boolValue("CONFIGURACAO", "EXIBIR", true);
     SistemaLocal = ini.intValue("CONFIGURACAO", "SISTEMALOCAL", SistemaLocalLocal);
+    return aviso;
 }
 
 bool TDMQIRO01::ConectarBancos(const QString& caminhoBanco)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Connection.h"
+#include "rules/UFuncoes.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -16,9 +17,11 @@ public:
     TDMQIRO01(const TDMQIRO01&) = delete;
     TDMQIRO01& operator=(const TDMQIRO01&) = delete;
 
-    // Reads QIRO01.ibb, writing the first-start values when it does not exist yet. Problems with the
-    // file itself are reported to the user; the defaults then stand.
-    void LerConfiguracao();
+    // Reads QIRO01.ibb. When it does not exist yet the first-start values stand, and are written
+    // unless `gravarPrimeiroInicio` is false (the command line never writes the program's file).
+    // A file that cannot be read or created comes back as a warning for the caller to show; the
+    // defaults then stand.
+    UFuncoes::Aviso LerConfiguracao(bool gravarPrimeiroInicio = true);
     bool PrimeiroInicio() const { return primeiroInicio_; }
     QString ArquivoConfiguracao() const;
 

@@ -136,31 +136,24 @@ void TFrmConfiguracao::escolherArquivo()
 
 void TFrmConfiguracao::confirmar()
 {
-    if (rede_->isChecked() && servidor_->text().trimmed().isEmpty()) {
-        UFuncoes::Mensagem(QStringLiteral("CAMPO SERVIDOR NÃO PREENCHIDO!"), QStringLiteral("AVISO"), 1);
-        return;
-    }
-    if (UFuncoes::Mensagem(QStringLiteral("O SISTEMA SERÁ FECHADO APÓS A APLICAÇÃO DAS CONFIGURAÇÕES!\r\nCONFIRMA A CONFIGURAÇÃO?"),
-                           QStringLiteral("AVISO"), 0)
-        != MessageButton::Yes)
-        return;
     DadosConfiguracao d;
     d.rede = rede_->isChecked();
     d.servidor = servidor_->text();
     d.usuario = usuario_->text();
     d.senha = senha_->text();
     d.caminho = caminho_->text();
-    // Restarting without the new settings on disk would silently throw them away.
-    if (!GravarDadosConfiguracao(dm_.ArquivoConfiguracao(), d)) {
-        UFuncoes::Erro(QStringLiteral("NÃO FOI POSSÍVEL GRAVAR O ARQUIVO DE CONFIGURAÇÃO %1!")
-                           .arg(QDir::toNativeSeparators(dm_.ArquivoConfiguracao())));
+    if (const UFuncoes::Aviso falta = ValidarDadosConfiguracao(d); !falta.vazio()) {
+        UFuncoes::Mostrar(falta);
         return;
     }
-    dm_.Usuario = d.usuario.trimmed();
-    dm_.Senha = d.senha.trimmed();
-    dm_.CaminhoBanco = d.caminho.trimmed();
-    dm_.Servidor = d.servidor.trimmed();
-    dm_.SistemaLocal = d.rede ? 1 : 0;
+    if (UFuncoes::Mensagem(QStringLiteral("O SISTEMA SERÁ FECHADO APÓS A APLICAÇÃO DAS CONFIGURAÇÕES!\r\nCONFIRMA A CONFIGURAÇÃO?"),
+                           QStringLiteral("AVISO"), 0)
+        != MessageButton::Yes)
+        return;
+    if (const UFuncoes::Aviso erro = AplicarDadosConfiguracao(dm_, d); !erro.vazio()) {
+        UFuncoes::Mostrar(erro);
+        return;
+    }
     accept();
     execucao_.Reiniciar();
 }

@@ -236,19 +236,11 @@ void TFrmPrincipal::ExecutarComando(const QString& chave)
 
 bool TFrmPrincipal::VerificarVersao()
 {
-    QString texto;
-    bool numero = false;
-    int versao = 0;
-    try {
-        texto = dm_.QryControle()["NU_VERSAO_SISTEMA"].toString().trimmed();
-        versao = texto.toInt(&numero);
-    } catch (const db::Error&) {
-        numero = false;
-    }
-    if (numero && versao >= db::CurrentSchemaVersion)
+    const DecisaoAtualizacao decisao = DecidirAtualizacao(dm_);
+    if (!decisao.necessaria)
         return true;
-    if (numero && dm_.SistemaLocal == SistemaLocalLocal)
-        IniciarBackup(texto);
+    if (decisao.backupAntes)
+        IniciarBackup(decisao.versaoLida);
     return AbrirAtualizacao();
 }
 

@@ -4,6 +4,7 @@
 #include "app/base/DataGrid.h"
 #include "care/ImpressaoPesquisa.h"
 #include "data/QueryModel.h"
+#include "reports/CabecalhoRelatorio.h"
 #include "reports/FrmPadraoRelatorio.h"
 #include "rules/Presenter.h"
 #include "rules/Programa.h"
@@ -281,20 +282,6 @@ QWidget* TFrmLocalizaBase::criarNavegador()
     return navegador;
 }
 
-rel::CabecalhoPagina TFrmLocalizaBase::cabecalhoRelatorio() const
-{
-    rel::CabecalhoPagina cabecalho;
-    cabecalho.data = dm_.DataConexao.isValid() ? dm_.DataConexao : QDate::currentDate();
-    cabecalho.estabelecimento = dm_.NomeEstabelecimento;
-    if (cabecalho.estabelecimento.isEmpty()) {
-        const std::vector<db::Row> estabelecimento =
-            rel::lerListagem(dm_.QIRO01(), QStringLiteral("SELECT NO_ESTABELECIMENTO FROM TB_ESTABELECIMENTO"), {});
-        if (!estabelecimento.empty())
-            cabecalho.estabelecimento = estabelecimento.front().at(0).toString();
-    }
-    return cabecalho;
-}
-
 void TFrmLocalizaBase::imprimir()
 {
     if (!membro_.imprime())
@@ -307,17 +294,20 @@ void TFrmLocalizaBase::imprimir()
     pedido.competenciaTabela = dm_.CompetenciaTabela;
 
     setPrintingNoticeVisible(true);
-    std::optional<rel::Relatorio> relatorio;
+    rel::ListagemPreparada listagem;
     try {
-        relatorio = care::PrepararListagem(membro_, pesquisa_, pedido, conexao(), cabecalhoRelatorio());
+        listagem = care::PrepararListagem(membro_, pesquisa_, pedido, conexao(),
+                                           rel::CabecalhoPadrao(dm_.QIRO01(), dm_.DataConexao, dm_.NomeEstabelecimento));
     } catch (const db::Error& e) {
         setPrintingNoticeVisible(false);
         mostrarErro(e.text());
         return;
     }
     setPrintingNoticeVisible(false);
-    if (relatorio)
-        TFrmPadraoRelatorio::visualizar(*relatorio, this);
+    if (listagem.relatorio)
+        TFrmPadraoRelatorio::visualizar(*listagem.relatorio, this);
+    else
+        UFuncoes::Mostrar(listagem.semDados);
 }
 
 void TFrmLocalizaBase::mostrarErro(const QString& texto)

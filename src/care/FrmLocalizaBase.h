@@ -84,7 +84,6 @@ private:
     void irPara(int linha);
     void avisarLinhaAtual();
     QWidget* criarNavegador();
-    rel::CabecalhoPagina cabecalhoRelatorio() const;
 
     TDMQIRO01& dm_;
     const care::MembroPesquisa& membro_;

@@ -48,7 +48,7 @@ Consulta ConsultaListagem(const MembroPesquisa& membro, const Pesquisa& pesquisa
     return pedido.itemSelecionado ? itemSelecionado(membro, pedido) : UltimaConsulta();
 }
 
-std::optional<rel::Relatorio> PrepararListagem(const MembroPesquisa& membro, const Pesquisa& pesquisa,
+rel::ListagemPreparada PrepararListagem(const MembroPesquisa& membro, const Pesquisa& pesquisa,
                                                const PedidoListagem& pedido, db::Connection& conexao,
                                                const rel::CabecalhoPagina& cabecalho)
 {
@@ -69,7 +69,7 @@ std::optional<rel::Relatorio> PrepararListagem(const MembroPesquisa& membro, con
     case TipoListagem::Nenhuma:
         break;
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace care

@@ -19,9 +19,9 @@ struct PedidoListagem
 // the procedure relations, their joined statement under the lookup's search and order.
 Consulta ConsultaListagem(const MembroPesquisa& membro, const Pesquisa& pesquisa, const PedidoListagem& pedido);
 
-// Reads the listing's rows and lays them out; with no row, shows the listing's "no data" box and
-// answers no report. Database errors reach the caller.
-std::optional<rel::Relatorio> PrepararListagem(const MembroPesquisa& membro, const Pesquisa& pesquisa,
+// Reads the listing's rows and lays them out; with no row, answers the listing's "no data" message
+// instead. Database errors reach the caller.
+rel::ListagemPreparada PrepararListagem(const MembroPesquisa& membro, const Pesquisa& pesquisa,
                                                const PedidoListagem& pedido, db::Connection& conexao,
                                                const rel::CabecalhoPagina& cabecalho);
 

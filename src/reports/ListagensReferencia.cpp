@@ -159,9 +159,4 @@ std::vector<db::Row> lerListagem(db::Connection& conexao, const QString& sql, co
     return linhas;
 }
 
-void avisarSemDados(const QString& texto)
-{
-    UFuncoes::Mensagem(texto, QStringLiteral("AVISO"), 3);
-}
-
 } // namespace rel

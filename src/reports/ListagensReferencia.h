@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "reports/Relatorio.h"
+#include "rules/UFuncoes.h"
 
 #include <optional>
 #include <vector>
@@ -68,21 +69,22 @@ QString quantidadeDaListagem(const db::Value& v);  // 9999 or empty prints blank
 // reach the caller.
 std::vector<db::Row> lerListagem(db::Connection& conexao, const QString& sql, const db::Params& params);
 
-// Tells the user that a listing has nothing to print: title "AVISO", information icon.
-void avisarSemDados(const QString& texto);
+// The report of a listing, or, when it has nothing to print, what to tell the user instead.
+struct ListagemPreparada
+{
+    std::optional<Relatorio> relatorio;
+    UFuncoes::Aviso semDados; // in the listing's own words: title "AVISO", information icon
+};
 
-// The print operation of every listing: reads its rows; with none, tells the user in the listing's
-// own words and answers no report.
+// The print operation of every listing: reads its rows and lays them out.
 template <class Listagem>
-std::optional<Relatorio> prepararListagem(const Listagem& listagem, db::Connection& conexao, const QString& sql,
-                                          const db::Params& params, const CabecalhoPagina& cabecalho)
+ListagemPreparada prepararListagem(const Listagem& listagem, db::Connection& conexao, const QString& sql,
+                                   const db::Params& params, const CabecalhoPagina& cabecalho)
 {
     const std::vector<db::Row> linhas = lerListagem(conexao, sql, params);
-    if (linhas.empty()) {
-        avisarSemDados(Listagem::semDados());
-        return std::nullopt;
-    }
-    return listagem.montar(linhas, cabecalho);
+    if (linhas.empty())
+        return {std::nullopt, {Listagem::semDados(), QStringLiteral("AVISO"), 3}};
+    return {listagem.montar(linhas, cabecalho), {}};
 }
 
 } // namespace rel

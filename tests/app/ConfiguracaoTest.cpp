@@ -57,19 +57,45 @@ TEST(Configuracao, ValuesAreTrimmedAndMissingKeysTakeTheirDefaults)
     EXPECT_EQ(PastaDoBanco(dm.CaminhoBanco, 0, pasta.path()), pasta.file("BANCO"));
 }
 
-TEST(Configuracao, AnUnreadableFileIsReportedAndDefaultsStand)
+TEST(Configuracao, AFileThatCannotBeReadOrCreatedIsReportedAndDefaultsStand)
 {
-    if (getuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     TempFolder pasta;
-    const QString ibb = pasta.write("QIRO01.ibb", "[DB]\r\nUSER_NAME=ANA\r\n");
-    QFile::setPermissions(ibb, QFile::WriteOwner);
-    RecordingPresenter presenter;
+    // A folder where the file should be: nobody can read it, root included.
+    QDir(pasta.path()).mkdir("ILEGIVEL");
+    QDir(pasta.file("ILEGIVEL")).mkdir("QIRO01.ibb");
+    const struct
+    {
+        QString pastaSistema;
+        const char* inicio;
+        bool primeiroInicio;
+    } casos[] = {
+        {pasta.file("ILEGIVEL"), "NÃO FOI POSSÍVEL LER O ARQUIVO DE CONFIGURAÇÃO ", false},
+        {pasta.file("NAO_EXISTE"), "NÃO FOI POSSÍVEL CRIAR O ARQUIVO DE CONFIGURAÇÃO ", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.inicio);
+        TDMQIRO01 dm(c.pastaSistema);
+        const UFuncoes::Aviso aviso = dm.LerConfiguracao();
+        EXPECT_TRUE(aviso.texto.startsWith(QString::fromUtf8(c.inicio))) << aviso.texto.toStdString();
+        EXPECT_EQ(aviso.titulo, "ERRO");
+        EXPECT_EQ(aviso.tipo, 2);
+        EXPECT_EQ(dm.PrimeiroInicio(), c.primeiroInicio);
+        EXPECT_EQ(dm.Usuario, "SYSDBA");
+        EXPECT_EQ(dm.Senha, "pluvianes");
+    }
+}
+
+// The command line reads the program's settings but never writes the program's file.
+TEST(Configuracao, AFirstStartThatMustNotWriteTakesTheFirstStartValues)
+{
+    TempFolder pasta;
     TDMQIRO01 dm(pasta.path());
-    dm.LerConfiguracao();
-    ASSERT_EQ(presenter.boxes.size(), 1u);
-    EXPECT_EQ(presenter.boxes[0].title, "ERRO");
-    EXPECT_EQ(dm.Usuario, "SYSDBA");
+    EXPECT_TRUE(dm.LerConfiguracao(false).vazio());
+    EXPECT_TRUE(dm.PrimeiroInicio());
+    EXPECT_FALSE(QFile::exists(dm.ArquivoConfiguracao()));
+    EXPECT_EQ(dm.CaminhoBanco, QDir::toNativeSeparators(pasta.file("BANCO/QIRO01.FDB")));
+    EXPECT_EQ(dm.Servidor, "localhost");
+    EXPECT_EQ(dm.SistemaLocal, 0);
 }
 
 TEST(Configuracao, ConnectionStringsUseOnlyTheFolderOfThePath)

@@ -148,3 +148,42 @@ TEST_F(CadastroTest, ANewInstallationWithoutMunicipalitiesCanStillRegisterItsEst
     // The patients' municipality stays checked against the table.
     EXPECT_FALSE(AvaliarMunicipioPaciente(consultas, "355030").aviso.isEmpty());
 }
+
+// An import stores patients without opening anything first: a new prontuário is written, a known
+// one is changed in place.
+TEST_F(CadastroTest, APatientIsSavedWithoutTheWindowsSteps)
+{
+    DadosPaciente d{"000000000042", {}, "MARIA DAS DORES", "10/05/1980", "FEMININO", "RUA A", "10", {}, "01001000", "355030", "SP"};
+    {
+        CadastroPaciente cadastro(dm.QIRO01(), dm.QIRO01TABS());
+        EXPECT_EQ(cadastro.Gravar(d).situacao, CadastroPaciente::Resultado::Concluido);
+    }
+    d.nome = "MARIA DAS GRACAS";
+    d.numero = "";
+    CadastroPaciente outro(dm.QIRO01(), dm.QIRO01TABS());
+    EXPECT_EQ(outro.Gravar(d).situacao, CadastroPaciente::Resultado::Concluido);
+
+    auto leitura = dbs.openMain();
+    const auto linhas = leitura->select("SELECT NO_PACIENTE, NU_LOGRADOURO, TP_SEXO FROM TB_PACIENTE");
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0].at(0).toString(), "MARIA DAS GRACAS");
+    EXPECT_TRUE(linhas[0].at(1).isNull());
+    EXPECT_EQ(linhas[0].at(2).toString(), "F");
+}
+
+TEST_F(CadastroTest, APatientWithCareRecordsIsNeverDeleted)
+{
+    paciente("000000000001", "COM ATENDIMENTO");
+    paciente("000000000002", "SEM ATENDIMENTO");
+    atendimento("202405", "I", "01", "000000000001");
+    CadastroPaciente cadastro(dm.QIRO01(), dm.QIRO01TABS());
+    cadastro.Localizar();
+    ASSERT_EQ(cadastro.Linhas(), 2);
+    const CadastroPaciente::Resultado recusado = cadastro.Excluir(0);
+    EXPECT_EQ(recusado.situacao, CadastroPaciente::Resultado::Recusado);
+    EXPECT_EQ(recusado.mensagem, QString::fromUtf8("NÃO FOI POSSÍVEL EXCLUIR O REGISTRO!\r\nEXISTE ATENDIMENTO PARA O PRONTUÁRIO!"));
+    EXPECT_EQ(cadastro.Excluir(1).situacao, CadastroPaciente::Resultado::Concluido);
+
+    auto leitura = dbs.openMain();
+    EXPECT_EQ(leitura->selectValue("SELECT LIST(NU_PRONTUARIO) FROM TB_PACIENTE").toString(), "000000000001");
+}

@@ -116,22 +116,26 @@ TEST(ListagensReferencia, SemLinhasAvisaComOTextoDeCadaListagem)
 {
     TestDatabases dbs;
     auto tabs = dbs.openReference();
-    RecordingPresenter presenter;
     const QString vazio = "SELECT * FROM TB_CID WHERE CO_CID = :CODIGO";
     const db::Params params{{"CODIGO", "X999"}};
-    EXPECT_FALSE(prepararListagem(ListagemBasica{}, *tabs, vazio, params, cabecalho()));
-    EXPECT_FALSE(prepararListagem(ListagemAgrupada{}, *tabs, vazio, params, cabecalho()));
-    EXPECT_FALSE(prepararListagem(ListagemProcedimento{}, *tabs, vazio, params, cabecalho()));
-    ASSERT_EQ(presenter.boxes.size(), 3u);
-    EXPECT_EQ(presenter.texts(), QStringList({"NÃO EXISTEM DADOS PARA O RELATÓRIO!", "NÃO EXISTE DADOS PARA ESSE RELATÓRIO!",
-                                              "NÃO EXISTE DADOS PARA ESTE RELATÓRIO!"}));
-    for (const MessageBoxRequest& caixa : presenter.boxes) {
-        EXPECT_EQ(caixa.title, "AVISO");
-        EXPECT_EQ(caixa.icon, MessageIcon::Information);
+    const ListagemPreparada vazias[] = {
+        prepararListagem(ListagemBasica{}, *tabs, vazio, params, cabecalho()),
+        prepararListagem(ListagemAgrupada{}, *tabs, vazio, params, cabecalho()),
+        prepararListagem(ListagemProcedimento{}, *tabs, vazio, params, cabecalho()),
+    };
+    QStringList textos;
+    for (const ListagemPreparada& v : vazias) {
+        EXPECT_FALSE(v.relatorio);
+        EXPECT_EQ(v.semDados.titulo, "AVISO");
+        EXPECT_EQ(v.semDados.tipo, 3); // information icon
+        textos << v.semDados.texto;
     }
+    EXPECT_EQ(textos, QStringList({"NÃO EXISTEM DADOS PARA O RELATÓRIO!", "NÃO EXISTE DADOS PARA ESSE RELATÓRIO!",
+                                   "NÃO EXISTE DADOS PARA ESTE RELATÓRIO!"}));
 
     const auto linhas = prepararListagem(ListagemBasica{"T", "", {{"MODALIDADE", "CO_MODALIDADE"}, {"NOME", "DS_MODALIDADE"}}},
                                          *tabs, "SELECT * FROM TB_MODALIDADE ORDER BY CO_MODALIDADE", {}, cabecalho());
-    ASSERT_TRUE(linhas.has_value());
-    EXPECT_EQ(linhas->totalDetalhes(), 2);
+    ASSERT_TRUE(linhas.relatorio.has_value());
+    EXPECT_TRUE(linhas.semDados.vazio());
+    EXPECT_EQ(linhas.relatorio->totalDetalhes(), 2);
 }
