@@ -1,0 +1,260 @@
+#include "cli/Comando.h"
+#include "support/TempFolder.h"
+#include "support/TestDatabases.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Execucao
+{
+    int codigo = -1;
+    QString saida;
+    QString erro;
+};
+
+// The command line run in this process, as main() runs it: its own presenter, stdout and stderr
+// kept apart.
+Execucao executar(const QStringList& argumentos, bool terminal = false, const QString& pastaPadrao = QString())
+{
+    QString saida, erro;
+    QTextStream s(&saida), e(&erro);
+    cli::Terminal t{s, e, terminal};
+    cli::ApresentadorTerminal apresentador(t);
+    const ScopedPresenter instalado(apresentador);
+    const int codigo = cli::ExecutarLinhaDeComando(argumentos, pastaPadrao, t);
+    return {codigo, saida, erro};
+}
+
+void copiarPasta(const QString& de, const QString& para)
+{
+    QDirIterator it(de, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString arquivo = it.next();
+        const QString destino = QDir(para).filePath(QDir(de).relativeFilePath(arquivo));
+        QDir().mkpath(QFileInfo(destino).absolutePath());
+        QFile::copy(arquivo, destino);
+    }
+}
+
+QByteArray ibb(const QString& banco)
+{
+    return QStringLiteral("[DB]\r\nPATH=%1\r\nUSER_NAME=SYSDBA\r\nPASSWORD=%2\r\nIP=localhost\r\n[CONFIGURACAO]\r\nEXIBIR=1\r\n"
+                          "SISTEMALOCAL=0\r\n")
+        .arg(banco, TestDatabases::password)
+        .toUtf8();
+}
+
+// An installation: a program folder whose QIRO01.ibb names fresh databases, and a copy of the
+// sample files (an archive is unpacked beside itself).
+class CliTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        programa.write("QIRO01.ibb", ibb(dbs.files().main));
+        copiarPasta(QStringLiteral(QIRO_SOURCE_DIR "/samples/referencia"), amostras.path());
+    }
+
+    Execucao importar(const QString& tabela, const QString& arquivo)
+    {
+        return executar({"--pasta", programa.path(), "importar", tabela, arquivo});
+    }
+
+    qint64 contar(const QString& tabela)
+    {
+        auto c = tabela == "TB_VRAK_REGRA" ? dbs.openMain() : dbs.openReference();
+        return c->selectValue("SELECT COUNT(*) FROM " + tabela).toInt();
+    }
+
+    TestDatabases dbs;
+    TempFolder programa;
+    TempFolder amostras;
+};
+
+} // namespace
+
+TEST_F(CliTest, EachSampleLoadsThroughTheSameImportAsItsWindow)
+{
+    const struct
+    {
+        const char* tabela;
+        const char* arquivo;
+        const char* tabelaBanco;
+    } casos[] = {
+        {"cep", "zip/CEP_Brasil.zip", "TB_CEP"},
+        {"municipio", "texto/MUNICIPIO.TXT", "TB_MUNICIPIO"},
+        {"fonte", "zip/FONTEREMUNERACAO.zip", "TB_FONTE_REMUNERACAO"},
+        {"operadora", "texto/OPERADORAS.TXT", "TB_OPERADORA"},
+        {"adesao", "zip/TERMOSADESAOVRAK.zip", "TB_VRAK_REGRA"},
+        {"generico", "texto/tb_procedimento_nzyv.txt", "TB_PROCEDIMENTO"},
+        {"MOTIVO", "zip/MOTIVOENCERRAMENTO.zip", "TB_MOTIVO_SAIDA"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabela);
+        const Execucao e = importar(c.tabela, amostras.file(c.arquivo));
+        EXPECT_EQ(e.codigo, 0) << e.erro.toStdString();
+        EXPECT_EQ(e.erro, "IMPORTADO COM SUCESSO!\n"); // no question was asked: running the command answers it
+        EXPECT_TRUE(e.saida.startsWith("-> Início\n"));
+        EXPECT_TRUE(e.saida.endsWith("-> Arquivo Importado com sucesso.\n\n-> Fim\n")) << e.saida.toStdString();
+        EXPECT_GT(contar(c.tabelaBanco), 2);
+    }
+}
+
+TEST_F(CliTest, ARefusedFileExitsOneWithTheWindowsMessageAndChangesNothing)
+{
+    ASSERT_EQ(importar("cep", amostras.file("zip/CEP_Brasil.zip")).codigo, 0);
+    const qint64 antes = contar("TB_CEP");
+    TempFolder arquivos;
+    const struct
+    {
+        const char* arquivo;
+        QByteArray conteudo;
+        const char* mensagem;
+        const char* ultimaLinha;
+    } casos[] = {
+        {"CEP.TXT", "01001000 SP 355030\r\n69900062 AC 120040\r\n01001000 SP 355030\r\n", "ARQUIVO COM ERRO!",
+         "-> Erro na linha: 3"},
+        {"CEP.ZIP", "isto não é um zip", "NÃO FOI POSSÍVEL DESCOMPACTAR O ARQUIVO!", nullptr},
+        {"OUTRO.TXT", "01001000 SP 355030\r\n", "ARQUIVO INVÁLIDO!", "-> Arquivo informado não é válido!"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        TempFolder pasta;
+        const QString arquivo = pasta.write(c.arquivo, c.conteudo);
+        if (QByteArray(c.arquivo) == "OUTRO.TXT")
+            pasta.write("CEP.TXT", c.conteudo);
+        const Execucao e = importar("cep", arquivo);
+        EXPECT_EQ(e.codigo, 1);
+        EXPECT_EQ(e.erro, QString::fromUtf8(c.mensagem) + "\n");
+        if (c.ultimaLinha)
+            EXPECT_TRUE(e.saida.contains(QString::fromUtf8(c.ultimaLinha))) << e.saida.toStdString();
+        EXPECT_EQ(contar("TB_CEP"), antes);
+    }
+    const Execucao ausente = importar("cep", arquivos.file("CEP.TXT"));
+    EXPECT_EQ(ausente.codigo, 1);
+    EXPECT_EQ(contar("TB_CEP"), antes);
+}
+
+TEST_F(CliTest, UsageErrorsExitTwoAndHelpAndVersionZero)
+{
+    const QStringList erros[] = {
+        {},
+        {"exportar"},
+        {"--nao-existe", "importar"},
+        {"--pasta", programa.path(), "importar"},
+        {"--pasta", programa.path(), "importar", "cep"},
+        {"--pasta", programa.path(), "importar", "cep", "A.TXT", "B.TXT"},
+        {"--pasta", programa.path(), "importar", "bairro", "A.TXT"},
+        {"--pasta", programa.path(), "importar", "--forcar", "cep", "A.TXT"},
+    };
+    for (const QStringList& argumentos : erros) {
+        SCOPED_TRACE(argumentos.join(' ').toStdString());
+        const Execucao e = executar(argumentos);
+        EXPECT_EQ(e.codigo, 2);
+        EXPECT_TRUE(e.saida.isEmpty());
+        EXPECT_TRUE(e.erro.contains("Uso: qiro01-cli")) << e.erro.toStdString();
+    }
+    EXPECT_TRUE(executar({"exportar"}).erro.startsWith("Comando desconhecido: exportar\n"));
+
+    const Execucao versao = executar({"--version"});
+    EXPECT_EQ(versao.codigo, 0);
+    EXPECT_EQ(versao.saida, "qiro01-cli 20.33\n");
+    const Execucao ajuda = executar({"--help"});
+    EXPECT_EQ(ajuda.codigo, 0);
+    EXPECT_TRUE(ajuda.saida.contains("  importar ")) << ajuda.saida.toStdString();
+    const Execucao ajudaImportar = executar({"importar", "--help"});
+    EXPECT_EQ(ajudaImportar.codigo, 0);
+    EXPECT_TRUE(ajudaImportar.saida.startsWith("Uso: qiro01-cli [--pasta DIR] importar TABELA ARQUIVO\n"));
+    EXPECT_TRUE(ajudaImportar.saida.contains("cep, municipio, fonte, operadora, adesao, generico, motivo"));
+}
+
+// A folder laid out as an installation, whose program has never started: the first-start values
+// (BANCO/ beside the program) are used, and the program's file is left for the program to write.
+TEST_F(CliTest, WithoutASettingsFileTheFirstStartValuesServeAndNothingIsWritten)
+{
+    TempFolder instalacao;
+    QDir(instalacao.path()).mkdir("BANCO");
+    QFile::copy(dbs.files().main, instalacao.file("BANCO/QIRO01.FDB"));
+    QFile::copy(dbs.files().reference, instalacao.file("BANCO/QIRO01TABS.FDB"));
+    // The default program folder is the executable's.
+    const Execucao e = executar({"importar", "fonte", amostras.file("texto/FONTEREMUNERACAO.TXT")}, false, instalacao.path());
+    EXPECT_EQ(e.codigo, 0) << e.erro.toStdString();
+    EXPECT_FALSE(QFile::exists(instalacao.file("QIRO01.ibb")));
+}
+
+TEST_F(CliTest, AMissingOrOutdatedDatabaseExitsOneWithTheReason)
+{
+    TempFolder semBanco;
+    semBanco.write("QIRO01.ibb", ibb(semBanco.file("BANCO/QIRO01.FDB")));
+    const Execucao falha = executar({"--pasta", semBanco.path(), "importar", "cep", amostras.file("texto/CEP.TXT")});
+    EXPECT_EQ(falha.codigo, 1);
+    EXPECT_TRUE(falha.erro.startsWith("NÃO FOI POSSÍVEL A CONEXÃO COM O BANCO DE DADOS.\n")) << falha.erro.toStdString();
+    EXPECT_TRUE(falha.erro.contains("QIRO01TABS.FDB")) << falha.erro.toStdString(); // Firebird's own reason follows
+
+    TestDatabases antigas(2015);
+    TempFolder antiga;
+    antiga.write("QIRO01.ibb", ibb(antigas.files().main));
+    const Execucao desatualizada = executar({"--pasta", antiga.path(), "importar", "cep", amostras.file("texto/CEP.TXT")});
+    EXPECT_EQ(desatualizada.codigo, 1);
+    EXPECT_TRUE(desatualizada.erro.startsWith("O BANCO DE DADOS ESTÁ NA VERSÃO 2015 E ESTE PROGRAMA É DA VERSÃO 2033!\n"))
+        << desatualizada.erro.toStdString();
+    EXPECT_EQ(antigas.openReference()->selectValue("SELECT COUNT(*) FROM TB_CEP").toInt(), 0);
+}
+
+TEST(CliTerminal, QuestionsAreRefusedAndProgressIsDrawnOnlyOnATerminal)
+{
+    QString saida, erro;
+    QTextStream s(&saida), e(&erro);
+    cli::Terminal t{s, e, true};
+    cli::ApresentadorTerminal apresentador(t);
+    EXPECT_EQ(apresentador.message({"AVISO", "CONFIRMA EXCLUSÃO?", MessageIcon::Question, {MessageButton::Yes, MessageButton::No}}),
+              MessageButton::No);
+    EXPECT_EQ(apresentador.message({"AVISO", "SALVAR?", MessageIcon::Question,
+                                    {MessageButton::Yes, MessageButton::No, MessageButton::Cancel}}),
+              MessageButton::Cancel);
+    EXPECT_EQ(apresentador.message({"ERRO", "FALHOU!\r\nDE NOVO.", MessageIcon::Error, {MessageButton::Ok}}), MessageButton::Ok);
+    EXPECT_TRUE(apresentador.chooseFile({}).isEmpty());
+    EXPECT_EQ(erro.toStdString(), "CONFIRMA EXCLUSÃO?\n(PERGUNTA RECUSADA: A LINHA DE COMANDO NÃO RESPONDE PERGUNTAS.)\n"
+                    "SALVAR?\n(PERGUNTA RECUSADA: A LINHA DE COMANDO NÃO RESPONDE PERGUNTAS.)\nFALHOU!\nDE NOVO.\n");
+
+    erro.clear();
+    {
+        cli::Progresso p(t);
+        p.definirTotal(200);
+        for (int i = 1; i <= 200; ++i)
+            p.avancar(i);
+    }
+    EXPECT_TRUE(erro.startsWith("\r[" + QString(40, ' ') + "] 0%\r[")) << erro.toStdString();
+    EXPECT_TRUE(erro.endsWith("\r[" + QString(40, '#') + "] 100%\n"));
+    EXPECT_EQ(erro.count('\r'), 101); // once per percent, not once per line
+
+    erro.clear();
+    cli::Terminal arquivo{s, e, false};
+    cli::Progresso semBarra(arquivo);
+    semBarra.definirTotal(10);
+    semBarra.avancar(5);
+    semBarra.terminar();
+    EXPECT_TRUE(erro.isEmpty());
+}
+
+// The installed program itself: its exit status, the log on stdout, the message on stderr.
+TEST_F(CliTest, TheProgramKeepsLogAndMessagesApart)
+{
+    QProcess processo;
+    processo.start(QStringLiteral(QIRO_CLI_PROGRAMA),
+                   {"--pasta", programa.path(), "importar", "municipio", amostras.file("zip/MUNICIPIO_BRASIL.ZIP")});
+    ASSERT_TRUE(processo.waitForFinished(60000));
+    EXPECT_EQ(processo.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(processo.readAllStandardError()), "IMPORTADO COM SUCESSO!\n");
+    EXPECT_TRUE(QString::fromUtf8(processo.readAllStandardOutput()).contains("-> Descompactando o arquivo\n"));
+
+    processo.start(QStringLiteral(QIRO_CLI_PROGRAMA), {"--pasta", programa.path(), "importar"});
+    ASSERT_TRUE(processo.waitForFinished(60000));
+    EXPECT_EQ(processo.exitCode(), 2);
+}

@@ -1,0 +1,8 @@
+// Logic code that reaches for a window: the build must refuse it.
+#include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QMessageBox>
+
+int probe()
+{
+    return QMessageBox::Ok;
+}
