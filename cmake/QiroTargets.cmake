@@ -73,12 +73,19 @@ function(qiro_logic_executable name)
   endforeach()
 endfunction()
 
-# One GoogleTest executable per test folder; window tests run offscreen.
+# One GoogleTest executable per test folder; window tests run offscreen (the test main sees to it).
+# The template databases are built once per ctest run, in a folder every test process shares (see
+# tests/support).
+set(QIRO_TEST_TEMPLATES ${CMAKE_BINARY_DIR}/test-templates)
+
 function(qiro_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE qiro_test_support ${ARG_DEPENDS} GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}")
+    PROPERTIES
+      ENVIRONMENT "QIRO_TEST_TEMPLATES=${QIRO_TEST_TEMPLATES}"
+      FIXTURES_REQUIRED modelos
+      LABELS "${ARG_LABELS}")
 endfunction()

@@ -93,10 +93,9 @@ DetalhePaciente DescreverPaciente(const db::Row& paciente)
 
 Consulta HistoricoPaciente(const QString& prontuario)
 {
-    // The patient's key is wider than the care record's column: the cast lets a longer key simply
-    // find nothing.
+    // The patient's key is wider than the care record's column: a longer key simply finds nothing.
     return {QStringLiteral("SELECT NU_PRONTUARIO, DT_ADMISSAO, CO_PROCEDIMENTO FROM TB_ATENDIMENTO"
-                           " WHERE NU_PRONTUARIO = CAST(:PRONTUARIO AS VARCHAR(15)) ORDER BY DT_ADMISSAO DESC"),
+                           " WHERE NU_PRONTUARIO = :PRONTUARIO ORDER BY DT_ADMISSAO DESC"),
             {{QStringLiteral("PRONTUARIO"), prontuario}}};
 }
 

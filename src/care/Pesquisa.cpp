@@ -9,15 +9,10 @@ namespace care {
 
 namespace {
 
-// The widest text column a lookup searches (the procedure name). The parameter is given this size:
-// left to the database it would take the size of the compared column, and a longer text would
-// fail instead of finding nothing.
-constexpr int MaiorTexto = 250;
-
+// A character the tables' code page lacks cannot be in any stored value (and the database would
+// refuse to convert it). A text merely longer than the column finds nothing by itself.
 bool cabeNasTabelas(const QString& texto)
 {
-    if (texto.size() > MaiorTexto)
-        return false;
     QStringEncoder cp1252("windows-1252");
     const QByteArray bytes = cp1252.encode(texto); // the conversion runs only when its result is taken
     return !cp1252.hasError();
@@ -42,7 +37,7 @@ QString CondicaoContem(const QString& coluna, const QString& digitado, db::Param
     if (!cabeNasTabelas(texto))
         return QStringLiteral("1 = 0");
     params.emplace_back(nome, texto);
-    return QStringLiteral("%1 CONTAINING CAST(:%2 AS VARCHAR(%3))").arg(coluna, nome).arg(MaiorTexto);
+    return QStringLiteral("%1 CONTAINING :%2").arg(coluna, nome);
 }
 
 QString CondicaoCepIndexada(const QString& coluna, const QString& digitado, db::Params& params)
@@ -54,7 +49,8 @@ QString CondicaoCepIndexada(const QString& coluna, const QString& digitado, db::
     if (texto.size() > 8)
         return QStringLiteral("1 = 0"); // no CEP holds more digits than it has
     params.emplace_back(QStringLiteral("TEXTO"), texto);
-    // Four or more digits of eight can only start at one of the first five positions.
+    // Four or more digits of eight can only start at one of the first five positions. The text is
+    // compared with pieces of the code of several lengths, so it goes in at the code's own length.
     QStringList partes{QStringLiteral("%1 STARTING WITH CAST(:TEXTO AS VARCHAR(8))").arg(coluna)};
     for (int inicio = 2; inicio <= 5; ++inicio)
         partes << QStringLiteral("SUBSTRING(%1 FROM %2) STARTING WITH CAST(:TEXTO AS VARCHAR(8))").arg(coluna).arg(inicio);

@@ -2,6 +2,7 @@
 #include "app/DMQIRO01.h"
 #include "app/FrmAtualiza_Banco.h"
 #include "data/Query.h"
+#include "data/ServiceManager.h"
 #include "support/RecordingPresenter.h"
 #include "support/TestDatabases.h"
 
@@ -168,12 +169,31 @@ TEST(Atualizacao, PreUpgradeBackupRunsOnItsOwn)
     dm.Servidor = "localhost";
     dm.CaminhoBanco = dbs.files().main;
     ASSERT_TRUE(dm.ConectarBancos(dm.CaminhoBanco));
+    dm.QIRO01().execute("INSERT INTO TB_PACIENTE (NU_PRONTUARIO, NO_PACIENTE) VALUES ('000000000001', 'ANTES DA ATUALIZACAO')");
+    dm.QIRO01().transaction().commit();
     IniciarBackupPreAtualizacao(dm, "2032");
     const QString arquivo = QDir(dbs.folder()).filePath("BACKUP_QIRO01_2032.GBK");
-    // The backup is not waited for; wait for it here before looking at the file.
+    // The backup is not waited for: until it is whole, a restore of it fails. Once one succeeds,
+    // the copy must hold the database as it was.
+    const QString restaurado = QDir(dbs.folder()).filePath("RESTAURADO.FDB");
+    const db::ServiceLogin login{QString(), TestDatabases::user, TestDatabases::password};
     QElapsedTimer relogio;
     relogio.start();
-    while (QFileInfo(arquivo).size() < 10000 && relogio.elapsed() < 30000)
-        QTest::qWait(50);
-    EXPECT_GT(QFileInfo(arquivo).size(), 10000);
+    bool restaurou = false;
+    while (!restaurou && relogio.elapsed() < 30000) {
+        QTest::qWait(100);
+        QFile::remove(restaurado);
+        try {
+            if (QFileInfo::exists(arquivo)) {
+                db::ServiceManager::restore(login, arquivo, restaurado, {}, {});
+                restaurou = true;
+            }
+        } catch (const db::Error&) {
+        }
+    }
+    ASSERT_TRUE(restaurou);
+    db::Connection copia;
+    copia.open({restaurado, TestDatabases::user, TestDatabases::password});
+    EXPECT_EQ(copia.selectValue("SELECT NU_VERSAO_SISTEMA FROM TB_CONTROLE").toString(), "2032");
+    EXPECT_EQ(copia.selectValue("SELECT NO_PACIENTE FROM TB_PACIENTE").toString(), "ANTES DA ATUALIZACAO");
 }

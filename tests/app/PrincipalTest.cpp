@@ -1,7 +1,5 @@
-#include "app/DMQIRO01.h"
 #include "app/FrmPrincipal.h"
-#include "support/RecordingPresenter.h"
-#include "support/TestDatabases.h"
+#include "support/DataModuleTest.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -9,26 +7,15 @@
 
 namespace {
 
-class PrincipalTest : public ::testing::Test
+class PrincipalTest : public DataModuleTest
 {
 protected:
-    void SetUp() override
-    {
-        dm.Usuario = TestDatabases::user;
-        dm.Senha = TestDatabases::password;
-        dm.CaminhoBanco = dbs.files().main;
-        ASSERT_TRUE(dm.ConectarBancos(dm.CaminhoBanco));
-    }
-
     void definirVersao(const QString& v)
     {
         dm.QIRO01().execute("UPDATE TB_CONTROLE SET NU_VERSAO_SISTEMA = :V", {{"V", v}});
         dm.QIRO01().transaction().commit();
     }
 
-    TestDatabases dbs;
-    TDMQIRO01 dm{dbs.folder()};
-    RecordingPresenter presenter;
 };
 
 } // namespace

@@ -4,12 +4,12 @@
 #include "care/FrmLocalizaCID.h"
 #include "care/FrmLocalizaProcedimento.h"
 #include "data/QueryModel.h"
+#include "support/JanelasModais.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -19,22 +19,17 @@ protected:
     // Runs a menu command; true when it opened a lookup (closed again after `verificar`).
     bool executar(const QString& chave, const std::function<void(TFrmLocalizaBase&)>& verificar = {})
     {
-        bool aberta = false;
-        QTimer vigia;
-        QObject::connect(&vigia, &QTimer::timeout, [&] {
-            if (auto* janela = qobject_cast<TFrmLocalizaBase*>(QApplication::activeModalWidget())) {
-                aberta = true;
-                classe = janela->metaObject()->className();
-                titulo = janela->windowTitle();
-                impressao = janela->PanCons->isVisible();
-                selecionar = janela->BtnSelecionar->isVisible();
-                if (verificar)
-                    verificar(*janela);
-                janela->reject();
-            }
-        });
-        vigia.start(10);
-        principal.ExecutarComando(chave);
+        const bool aberta = ComJanelasModais<TFrmLocalizaBase>([&] { principal.ExecutarComando(chave); },
+                                                               [&](TFrmLocalizaBase& janela) {
+                                                                   classe = janela.metaObject()->className();
+                                                                   titulo = janela.windowTitle();
+                                                                   impressao = janela.PanCons->isVisible();
+                                                                   selecionar = janela.BtnSelecionar->isVisible();
+                                                                   if (verificar)
+                                                                       verificar(janela);
+                                                                   janela.reject();
+                                                               })
+                            > 0;
         return aberta;
     }
 

@@ -18,13 +18,13 @@
 #include "reports/FrmPadraoRelatorio.h"
 #include "reports/PdfTexto.h"
 #include "reports/RenderizadorRelatorio.h"
+#include "support/JanelasModais.h"
 #include "support/TempFolder.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 using care::Membro;
 
@@ -94,15 +94,10 @@ void Digitar(TFrmLocalizaBase& janela, const QString& texto)
 std::optional<rel::Relatorio> CapturarRelatorio(const std::function<void()>& acao)
 {
     std::optional<rel::Relatorio> capturado;
-    QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        if (auto* previa = qobject_cast<TFrmPadraoRelatorio*>(QApplication::activeModalWidget())) {
-            capturado = previa->relatorio();
-            previa->reject();
-        }
+    ComJanelasModais<TFrmPadraoRelatorio>(acao, [&](TFrmPadraoRelatorio& previa) {
+        capturado = previa.relatorio();
+        previa.reject();
     });
-    vigia.start(10);
-    acao();
     return capturado;
 }
 

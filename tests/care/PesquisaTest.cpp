@@ -10,88 +10,143 @@ using namespace care;
 
 namespace {
 
-Pesquisa procedimentoIndividual()
+// A few municipalities and procedures, enough to tell filters and orders apart by their rows.
+class PesquisaTest : public ::testing::Test
 {
-    const MembroPesquisa& m = DescricaoMembro(Membro::Procedimento);
+protected:
+    void SetUp() override
+    {
+        tabs = dbs.openReference();
+        for (const auto& [codigo, nome] : std::vector<std::pair<const char*, const char*>>{
+                 {"520010", "SAO JOAO D'ALIANCA"}, {"355030", "SAO PAULO"}, {"330455", "RIO DE JANEIRO"},
+                 {"110001", "ALTA FLORESTA D'OESTE"}})
+            tabs->execute("INSERT INTO TB_MUNICIPIO VALUES (:C, :N, 'XX')", {{"C", codigo}, {"N", nome}});
+        const struct
+        {
+            const char* codigo;
+            const char* nome;
+            const char* inicio;
+            const char* zyv;
+            const char* registro;
+        } procedimentos[] = {
+            {"0310010039", "PARTO NORMAL", "202401", "S", "02"},
+            {"0411010034", "PARTO CESARIANO", "202401", "S", "01"},
+            {"0301000001", "PARTO GENERICO", "200801", "N", nullptr},
+            {"0301010072", "CONSULTA", "202401", "S", "02"},
+            {"0310010047", "PARTO ANTIGO", "201001", "S", "02"},
+        };
+        for (const auto& p : procedimentos) {
+            tabs->execute("INSERT INTO TB_PROCEDIMENTO (CO_PROCEDIMENTO, NO_PROCEDIMENTO, CMPT_INICIAL, CMPT_FINAL, TP_ZYV)"
+                          " VALUES (:C, :N, :I, :F, :Z)",
+                          {{"C", p.codigo}, {"N", p.nome}, {"I", p.inicio},
+                           {"F", QByteArray(p.inicio) == "201001" ? "201012" : "999999"}, {"Z", p.zyv}});
+            if (p.registro)
+                tabs->execute("INSERT INTO RL_PROCEDIMENTO_REGISTRO VALUES (:C, :R, :I, '999999')",
+                              {{"C", p.codigo}, {"R", p.registro}, {"I", p.inicio}});
+        }
+        tabs->execute("INSERT INTO TB_CID (CO_CID, DS_CID) VALUES ('O800', 'PARTO ESPONTANEO')");
+        tabs->execute("INSERT INTO TB_CID (CO_CID, DS_CID) VALUES ('O039', 'ABORTO')");
+        for (const char* cid : {"O800", "O039"})
+            tabs->execute("INSERT INTO RL_PROCEDIMENTO_CID VALUES ('0310010039', :C, '202401', '999999', 'S')", {{"C", cid}});
+        tabs->execute("INSERT INTO RL_PROCEDIMENTO_CID VALUES ('0411010034', 'O800', '202401', '999999', 'S')");
+        tabs->transaction().commitRetaining();
+    }
+
+    // One column of every row the statement finds, in its order.
+    QStringList linhas(const Consulta& c, const QString& coluna)
+    {
+        QStringList valores;
+        for (const db::Row& r : tabs->select(c.sql, c.params))
+            valores << r[coluna].toString();
+        return valores;
+    }
+
+    TestDatabases dbs;
+    std::unique_ptr<db::Connection> tabs;
+};
+
+Pesquisa abrirMunicipio()
+{
+    const MembroPesquisa& m = DescricaoMembro(Membro::Municipio);
     Pesquisa p(m.criterios, m.ordemAbertura, m.baseComWhere);
-    p.abrir(BaseProcedimento("I", "202403"));
+    p.abrir(BaseConsulta::de(m.base));
     return p;
 }
 
 } // namespace
 
-TEST(Pesquisa, TextoDigitadoVaiComoParametroNuncaNoComando)
+TEST_F(PesquisaTest, OTextoDigitadoFiltraComoDadoEOCriterioOrdena)
 {
-    const MembroPesquisa& m = DescricaoMembro(Membro::Municipio);
-    Pesquisa p(m.criterios, m.ordemAbertura, m.baseComWhere);
-    p.abrir(BaseConsulta::de(m.base));
-    EXPECT_EQ(p.compor().sql, "select CO_MUNICIPIO, NO_MUNICIPIO, SG_UF from TB_MUNICIPIO ORDER BY NO_MUNICIPIO");
+    Pesquisa p = abrirMunicipio();
+    EXPECT_EQ(linhas(p.compor(), "NO_MUNICIPIO"),
+              QStringList({"ALTA FLORESTA D'OESTE", "RIO DE JANEIRO", "SAO JOAO D'ALIANCA", "SAO PAULO"}));
 
+    // Accents and case do not matter; an apostrophe or a piece of SQL is only text to look for.
+    p.definirTexto(QString::fromUtf8(" são joão d'aliança "), 1);
+    EXPECT_EQ(linhas(p.compor(), "NO_MUNICIPIO"), QStringList{"SAO JOAO D'ALIANCA"});
     p.definirTexto(QString::fromUtf8(" SÃO JOÃO D'ALIANÇA' OR 1=1 -- "), 1);
-    const Consulta c = p.compor();
-    EXPECT_EQ(c.sql, "select CO_MUNICIPIO, NO_MUNICIPIO, SG_UF from TB_MUNICIPIO"
-                     " WHERE NO_MUNICIPIO CONTAINING CAST(:TEXTO AS VARCHAR(250)) ORDER BY NO_MUNICIPIO");
-    EXPECT_EQ(c.params, db::Params({{"TEXTO", "SAO JOAO D'ALIANCA' OR 1=1 --"}}));
+    EXPECT_TRUE(linhas(p.compor(), "NO_MUNICIPIO").isEmpty());
+    EXPECT_EQ(p.compor().params, db::Params({{"TEXTO", "SAO JOAO D'ALIANCA' OR 1=1 --"}}));
 
     // A new criterion orders by its column; the filter keeps the column it was typed for.
+    p.definirTexto("d'", 1);
     p.alterarCriterio(0);
-    EXPECT_TRUE(p.compor().sql.endsWith(" WHERE NO_MUNICIPIO CONTAINING CAST(:TEXTO AS VARCHAR(250)) ORDER BY CO_MUNICIPIO"));
+    EXPECT_EQ(linhas(p.compor(), "CO_MUNICIPIO"), QStringList({"110001", "520010"}));
     p.definirTexto("   ", 0);
-    EXPECT_EQ(p.compor().sql, "select CO_MUNICIPIO, NO_MUNICIPIO, SG_UF from TB_MUNICIPIO ORDER BY CO_MUNICIPIO");
+    EXPECT_EQ(linhas(p.compor(), "CO_MUNICIPIO"), QStringList({"110001", "330455", "355030", "520010"}));
 
-    // Text no column can contain finds nothing instead of failing in the database.
-    for (const QString& impossivel : {QString::fromUtf8("日本"), QString(251, 'A')}) {
-        p.definirTexto(impossivel, 1);
-        EXPECT_TRUE(p.compor().sql.contains(" WHERE 1 = 0 ORDER BY")) << p.compor().sql.toStdString();
-        EXPECT_TRUE(p.compor().params.empty());
+    // Text no stored value can contain finds nothing, without an error from the database.
+    for (const QString& impossivel : {QString::fromUtf8("日本"), QString(251, 'A'), QString(7, '5')}) {
+        p.definirTexto(impossivel, impossivel.startsWith('5') ? 0 : 1);
+        EXPECT_TRUE(linhas(p.compor(), "CO_MUNICIPIO").isEmpty()) << impossivel.toStdString();
     }
 }
 
-TEST(Pesquisa, ProcedimentosIndividuaisFiltramDentroDeCadaMetadeDaUniao)
+TEST_F(PesquisaTest, ProcedimentosIndividuaisFiltramDentroDeCadaMetadeDaUniao)
 {
-    Pesquisa p = procedimentoIndividual();
+    const MembroPesquisa& m = DescricaoMembro(Membro::Procedimento);
+    Pesquisa p(m.criterios, m.ordemAbertura, m.baseComWhere);
+    p.abrir(BaseProcedimento("I", "202403"));
+    // Instruments of individual records and the generic procedures, in the competence, by name.
+    EXPECT_EQ(linhas(p.compor(), "NO_PROCEDIMENTO"), QStringList({"CONSULTA", "PARTO GENERICO", "PARTO NORMAL"}));
     p.definirTexto("parto", 1);
-    const Consulta c = p.compor();
-    const QStringList metades = c.sql.split(" UNION ");
-    ASSERT_EQ(metades.size(), 2);
-    for (const QString& metade : metades)
-        EXPECT_EQ(metade.count("P.NO_PROCEDIMENTO CONTAINING CAST(:TEXTO AS VARCHAR(250))"), 1) << metade.toStdString();
-    EXPECT_TRUE(metades[1].endsWith(" AND P.NO_PROCEDIMENTO CONTAINING CAST(:TEXTO AS VARCHAR(250)) ORDER BY 2"));
-    EXPECT_FALSE(metades[0].contains("ORDER BY"));
+    EXPECT_EQ(linhas(p.compor(), "NO_PROCEDIMENTO"), QStringList({"PARTO GENERICO", "PARTO NORMAL"}));
 
     // The other kinds restrict the competence on every run, before the filter.
     Pesquisa todos(p.criterios(), "2", true);
     todos.abrir(BaseProcedimento("", "202403"));
-    todos.definirTexto("parto", 0);
-    EXPECT_TRUE(todos.compor().sql.endsWith(" WHERE P.CO_PROCEDIMENTO=P.CO_PROCEDIMENTO"
-                                            " AND P.CMPT_INICIAL<=:CMPT AND P.CMPT_FINAL>=:CMPT"
-                                            " AND P.CO_PROCEDIMENTO CONTAINING CAST(:TEXTO AS VARCHAR(250)) ORDER BY 2"));
+    todos.definirTexto("03100100", 0);
+    EXPECT_EQ(linhas(todos.compor(), "CO_PROCEDIMENTO"), QStringList{"0310010039"});
+    todos.definirTexto("parto", 1);
+    EXPECT_EQ(linhas(todos.compor(), "NO_PROCEDIMENTO"), QStringList({"PARTO CESARIANO", "PARTO GENERICO", "PARTO NORMAL"}));
 }
 
-TEST(Pesquisa, ListagemAgrupadaLinhaALinha)
+TEST_F(PesquisaTest, ListagemAgrupadaDoItemSelecionadoSobAPesquisaDaJanela)
 {
     const MembroPesquisa& m = DescricaoMembro(Membro::ProcedimentoCid);
     Pesquisa p(m.criterios, m.ordemAbertura, m.baseComWhere);
     p.abrir(BaseConsulta::de(m.base));
-    p.alterarCriterio(0);
-    p.definirTexto("03'", 0);
     PedidoListagem pedido;
+    const auto cids = [&] {
+        const Consulta c = ConsultaListagem(m, p, pedido);
+        QStringList r;
+        for (const db::Row& linha : tabs->select(c.sql, c.params))
+            r << linha["CO_PROCEDIMENTO"].toString() + "/" + linha["CO_CID"].toString();
+        r.sort(); // the rows, not the lookup's order, are what this is about
+        return r;
+    };
+    EXPECT_EQ(cids(), QStringList({"0310010039/O039", "0310010039/O800", "0411010034/O800"}));
+
     pedido.itemSelecionado = true;
     pedido.codigo = db::Value("0310010039");
-    const Consulta c = ConsultaListagem(m, p, pedido);
-    const QStringList linhas = c.sql.split('\n');
-    ASSERT_EQ(linhas.size(), 4);
-    EXPECT_EQ(linhas[0], m.baseListagem);
-    EXPECT_EQ(linhas[1], "AND P.CO_PROCEDIMENTO=:CODIGO");
-    EXPECT_EQ(linhas[2], "AND P.CO_PROCEDIMENTO CONTAINING CAST(:TEXTO AS VARCHAR(250))");
-    EXPECT_EQ(linhas[3], "ORDER BY P.CO_PROCEDIMENTO");
-    EXPECT_EQ(c.params, db::Params({{"CODIGO", "0310010039"}, {"TEXTO", "03'"}}));
+    EXPECT_EQ(cids(), QStringList({"0310010039/O039", "0310010039/O800"}));
 
-    const MembroPesquisa& modalidade = DescricaoMembro(Membro::ProcedimentoModalidade);
-    Pesquisa aberta(modalidade.criterios, modalidade.ordemAbertura, modalidade.baseComWhere);
-    aberta.abrir(BaseConsulta::de(modalidade.base));
-    const QStringList semFiltro = ConsultaListagem(modalidade, aberta, {}).sql.split('\n');
-    EXPECT_EQ(semFiltro, QStringList({modalidade.baseListagem, " ORDER BY NO_PROCEDIMENTO"}));
+    p.alterarCriterio(0);
+    p.definirTexto("0411'", 0);
+    EXPECT_TRUE(cids().isEmpty());
+    pedido.itemSelecionado = false;
+    p.definirTexto("0411", 0);
+    EXPECT_EQ(cids(), QStringList{"0411010034/O800"});
 }
 
 TEST(Pesquisa, CepPelosIndicesAchaOMesmoQueContaining)

@@ -119,10 +119,9 @@ void InserirCadastros(db::Connection& principal)
 
 void ReferenciasTeste::SetUp()
 {
-    dm.Usuario = TestDatabases::user;
-    dm.Senha = TestDatabases::password;
-    dm.CaminhoBanco = dbs.files().main;
-    ASSERT_TRUE(dm.ConectarBancos(dm.CaminhoBanco)) << dm.UltimoErroConexao().toStdString();
+    DataModuleTest::SetUp();
+    if (HasFatalFailure())
+        return;
     dm.CompetenciaTabela = QStringLiteral("202403");
     dm.DataConexao = QDate(2024, 4, 10);
     InserirReferencias(dm.QIRO01TABS());

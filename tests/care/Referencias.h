@@ -1,8 +1,6 @@
 #pragma once
 
-#include "app/DMQIRO01.h"
-#include "support/RecordingPresenter.h"
-#include "support/TestDatabases.h"
+#include "support/DataModuleTest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +10,8 @@ void InserirReferencias(db::Connection& tabs);
 void InserirCadastros(db::Connection& principal);
 
 // Fresh databases with the small set, and the data module connected to them.
-class ReferenciasTeste : public ::testing::Test
+class ReferenciasTeste : public DataModuleTest
 {
 protected:
     void SetUp() override;
-
-    TestDatabases dbs;
-    TDMQIRO01 dm{dbs.folder()};
-    RecordingPresenter presenter;
 };

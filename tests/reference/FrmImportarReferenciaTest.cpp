@@ -5,9 +5,9 @@
 #include "data/Query.h"
 #include "reference/ComandosReferencia.h"
 #include "reference/FrmImportarReferencia.h"
-#include "support/RecordingPresenter.h"
+#include "support/DataModuleTest.h"
+#include "support/JanelasModais.h"
 #include "support/TempFolder.h"
-#include "support/TestDatabases.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -138,15 +137,9 @@ QStringList memoAteCarga(bool zip, bool linhaImportando, const QStringList& fim)
 const QStringList falhaDescompactar{"-> O Sistema não conseguiu descompactar o arquivo.",
                                     "-> Favor descompactar manualmente e importar o arquivo .txt", "", "-> Fim"};
 
-class ImportacaoTest : public ::testing::Test
+class ImportacaoTest : public DataModuleTest
 {
 protected:
-    void SetUp() override
-    {
-        dm.Usuario = TestDatabases::user;
-        dm.Senha = TestDatabases::password;
-        ASSERT_TRUE(dm.ConectarBancos(dbs.files().main));
-    }
 
     db::Connection& banco(const Tabela& t) { return t.principal ? dm.QIRO01() : dm.QIRO01TABS(); }
 
@@ -200,9 +193,6 @@ protected:
         esperarCaixas(depois);
     }
 
-    TestDatabases dbs;
-    TDMQIRO01 dm{dbs.folder()};
-    RecordingPresenter presenter;
 };
 
 } // namespace
@@ -535,18 +525,13 @@ TEST_F(ImportacaoTest, TheMaintenanceMenuOpensEachWindowModally)
         SCOPED_TRACE(chave);
         QString aberta;
         bool modal = false;
-        QTimer fechar;
-        fechar.setInterval(10);
-        QObject::connect(&fechar, &QTimer::timeout, [&] {
-            if (auto* janela = qobject_cast<TFrmImportarReferencia*>(QApplication::activeModalWidget())) {
-                aberta = janela->windowTitle();
-                modal = janela->isModal();
-                EXPECT_EQ(janela->parentWidget(), &principal);
-                janela->close();
-            }
-        });
-        fechar.start();
-        principal.ExecutarComando(chave);
+        ComJanelasModais<TFrmImportarReferencia>([&, chave = chave] { principal.ExecutarComando(chave); },
+                                                 [&](TFrmImportarReferencia& janela) {
+                                                     aberta = janela.windowTitle();
+                                                     modal = janela.isModal();
+                                                     EXPECT_EQ(janela.parentWidget(), &principal);
+                                                     janela.close();
+                                                 });
         EXPECT_EQ(aberta, QString::fromUtf8(titulo));
         EXPECT_TRUE(modal);
     }
@@ -616,12 +601,13 @@ TEST_F(ImportacaoTest, PostalCodeIndexesAreOnAgainAfterEveryLoad)
             ASSERT_TRUE(showActive(*janela));
             importar(*janela, caminho);
             EXPECT_EQ(inativos(), 0);
-            // The rebuilt indexes serve the search by part of the code.
-            const qint64 achados = dm.QIRO01TABS()
-                                       .selectValue("SELECT COUNT(*) FROM TB_CEP C WHERE SUBSTRING(C.CO_CEP FROM 2) "
-                                                    "STARTING WITH SUBSTRING(C.CO_CEP FROM 2)")
-                                       .toInt();
-            EXPECT_EQ(achados, conteudo(t).size());
+            // The rebuilt indexes serve the search by part of the code, and find by it.
+            db::Query busca(dm.QIRO01TABS(), "SELECT CO_CEP FROM TB_CEP WHERE SUBSTRING(CO_CEP FROM 2) STARTING WITH :P");
+            EXPECT_TRUE(busca.plan().contains("IX_CEP_DIGITO2")) << busca.plan().toStdString();
+            busca.bind("P", "9900062");
+            const auto achados = busca.fetchAll();
+            ASSERT_EQ(achados.size(), 1u);
+            EXPECT_EQ(achados[0].at(0).toString(), "69900062");
             presenter.boxes.clear();
         }
     }

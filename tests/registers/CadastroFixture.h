@@ -1,10 +1,8 @@
 #pragma once
 
-#include "app/DMQIRO01.h"
 #include "app/base/FrmErros.h"
 #include "rules/UFuncoes.h"
-#include "support/RecordingPresenter.h"
-#include "support/TestDatabases.h"
+#include "support/DataModuleTest.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -15,15 +13,14 @@
 
 // Fresh databases with a data module connected to them and a small reference fixture: two
 // municipalities and one postal code of the first.
-class CadastroTest : public ::testing::Test
+class CadastroTest : public DataModuleTest
 {
 protected:
     void SetUp() override
     {
-        dm.Usuario = TestDatabases::user;
-        dm.Senha = TestDatabases::password;
-        dm.CaminhoBanco = dbs.files().main;
-        ASSERT_TRUE(dm.ConectarBancos(dm.CaminhoBanco));
+        DataModuleTest::SetUp();
+        if (HasFatalFailure())
+            return;
         dm.DataConexao = QDate(2024, 5, 10);
         db::Connection& tabs = dm.QIRO01TABS();
         tabs.execute("INSERT INTO TB_MUNICIPIO (CO_MUNICIPIO, NO_MUNICIPIO, SG_UF) VALUES ('355030', 'SAO PAULO', 'SP')");
@@ -85,10 +82,7 @@ protected:
         return erros;
     }
 
-    TestDatabases dbs;
-    TDMQIRO01 dm{dbs.folder()};
     UFuncoes::Consultas consultas{dm.QIRO01TABS(), dm.QIRO01()};
-    RecordingPresenter presenter;
     QStringList erros; // of every error-list window shown
 
 private:

@@ -8,6 +8,7 @@
 #include "registers/ComandosCadastro.h"
 #include "registers/FrmCadastroEstabelecimento.h"
 #include "registers/FrmCadastroPaciente.h"
+#include "support/JanelasModais.h"
 
 #include <QAction>
 #include <QFrame>
@@ -15,28 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
-
-namespace {
-
-// Runs `acao` while answering the modal window it opens with `responder` (given that window).
-void comJanela(const std::function<void()>& acao, const std::function<void(QWidget*)>& responder)
-{
-    bool respondida = false;
-    QTimer vigia;
-    vigia.setInterval(10);
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        QWidget* janela = QApplication::activeModalWidget();
-        if (respondida || !janela || !janela->isVisible())
-            return;
-        respondida = true;
-        responder(janela);
-    });
-    vigia.start();
-    acao();
-    EXPECT_TRUE(respondida);
-}
-
-} // namespace
 
 TEST_F(CadastroTest, MenuCommandsOpenTheirWindows)
 {
@@ -48,12 +27,13 @@ TEST_F(CadastroTest, MenuCommandsOpenTheirWindows)
              {"RemoverCompetencia", "Remover Competência"}}) {
         SCOPED_TRACE(chave);
         QString visto;
-        comJanela([&, chave = chave] { principal.ExecutarComando(chave); },
-                  [&](QWidget* janela) {
-                      visto = janela->windowTitle();
-                      EXPECT_EQ(janela->parentWidget(), &principal);
-                      janela->close();
-                  });
+        EXPECT_EQ(ComJanelasModais<QWidget>([&, chave = chave] { principal.ExecutarComando(chave); },
+                                            [&](QWidget& janela) {
+                                                visto = janela.windowTitle();
+                                                EXPECT_EQ(janela.parentWidget(), &principal);
+                                                janela.close();
+                                            }),
+                  1);
         EXPECT_EQ(visto, QString::fromUtf8(titulo));
     }
 }
@@ -66,15 +46,14 @@ TEST_F(CadastroTest, MunicipalityLookupFromBothRegisters)
     QTest::mouseClick(paciente.BtnNovo, Qt::LeftButton);
     QTest::keyClicks(paciente.EdtProntuario, "5"); // a blank prontuário keeps the focus
     entrar(paciente.EdtMunicipio);
-    comJanela([&] { QTest::keyClick(paciente.EdtMunicipio, Qt::Key_F1); },
-              [](QWidget* janela) {
-                  auto* localiza = qobject_cast<TFrmLocalizaMunicipio*>(janela);
-                  ASSERT_NE(localiza, nullptr);
-                  EXPECT_TRUE(localiza->PanCons->isVisible());
-                  QTest::keyClicks(localiza->EdtPesquisa, "rio");
-                  localiza->DBGrid1->setCurrentIndex(localiza->DBGrid1->model()->index(0, 1));
-                  localiza->BtnSelecionar->click();
-              });
+    EXPECT_EQ(ComJanelasModais<TFrmLocalizaMunicipio>([&] { QTest::keyClick(paciente.EdtMunicipio, Qt::Key_F1); },
+                                                      [](TFrmLocalizaMunicipio& localiza) {
+                                                          EXPECT_TRUE(localiza.PanCons->isVisible());
+                                                          QTest::keyClicks(localiza.EdtPesquisa, "rio");
+                                                          localiza.DBGrid1->setCurrentIndex(localiza.DBGrid1->model()->index(0, 1));
+                                                          localiza.BtnSelecionar->click();
+                                                      }),
+              1);
     EXPECT_EQ(paciente.EdtMunicipio->text(), "330455");
     EXPECT_EQ(paciente.LbNomeMunicipio->text(), "RIO DE JANEIRO");
     paciente.close();
@@ -82,13 +61,12 @@ TEST_F(CadastroTest, MunicipalityLookupFromBothRegisters)
     // The establishment register opens it without the print panel; closing it chooses nothing.
     TFrmCadastroEstabelecimento estabelecimento(dm, {});
     ASSERT_TRUE(showActive(estabelecimento));
-    comJanela([&] { QTest::mouseClick(estabelecimento.BtnMunicipio, Qt::LeftButton); },
-              [](QWidget* janela) {
-                  auto* localiza = qobject_cast<TFrmLocalizaMunicipio*>(janela);
-                  ASSERT_NE(localiza, nullptr);
-                  EXPECT_FALSE(localiza->PanCons->isVisible());
-                  localiza->BtnFechar->click();
-              });
+    EXPECT_EQ(ComJanelasModais<TFrmLocalizaMunicipio>([&] { QTest::mouseClick(estabelecimento.BtnMunicipio, Qt::LeftButton); },
+                                                      [](TFrmLocalizaMunicipio& localiza) {
+                                                          EXPECT_FALSE(localiza.PanCons->isVisible());
+                                                          localiza.BtnFechar->click();
+                                                      }),
+              1);
     EXPECT_EQ(estabelecimento.EdtMunicipio->text(), "");
     EXPECT_EQ(estabelecimento.focusWidget(), estabelecimento.EdtMunicipio);
 }

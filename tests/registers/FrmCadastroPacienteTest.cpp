@@ -190,7 +190,8 @@ TEST_F(PacienteTest, ChangesAStoredPatientAndRereadsOneChangedByAnotherUser)
     // What is stored now is on screen, the row in edit mode, the list on that patient.
     EXPECT_EQ(j->EdtNome->text(), "ANA MARIA");
     EXPECT_EQ(j->Cadastro().Copia().state(), db::EditCopy::State::Edit);
-    EXPECT_EQ(j->Cadastro().Instrucao(), "SELECT * FROM TB_PACIENTE WHERE NU_PRONTUARIO = :PRONT ORDER BY NO_PACIENTE");
+    ASSERT_EQ(j->Cadastro().Linhas(), 1);
+    EXPECT_EQ(j->Cadastro().Copia().text(0, "NU_PRONTUARIO"), "000000000007");
 
     j->EdtNome->selectAll();
     digitar(j->EdtNome, "ANA PAULA");
