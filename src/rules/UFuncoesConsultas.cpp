@@ -138,8 +138,10 @@ bool Consultas::ProcedimentoCompativelCid(const QString& procedimento, const QSt
     db::Params paramsComCid = params;
     paramsComCid.emplace_back(QStringLiteral("CID"), cid);
 
-    // No CID listed for the procedure in the competence means no restriction.
-    db::Query& juntas = tabs_(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE NOT EXISTS (%1) OR EXISTS (%2)").arg(relacao, comCid));
+    // No CID listed for the procedure in the competence means no restriction. The listed CID is
+    // asked first: it is the usual answer, found by the whole key, and spares reading every CID of
+    // the procedure.
+    db::Query& juntas = tabs_(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS (%1) OR NOT EXISTS (%2)").arg(comCid, relacao));
     juntas.bind(paramsComCid);
     if (juntas.valuesFit())
         return juntas.fetchOne().has_value();
