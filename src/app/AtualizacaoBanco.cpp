@@ -101,8 +101,10 @@ bool AtualizadorBanco::Executar(int versaoLida, const Log& log)
             }
             principal_.execute("UPDATE TB_CONTROLE SET NU_VERSAO_SISTEMA = :VERSAO", {{"VERSAO", QString::number(passo.versao)}});
             principal_.transaction().commit();
-        } catch (const db::Error& e) {
-            erro_ = e.text();
+        } catch (const std::exception& e) {
+            // Whatever failed, nothing of the step may stay for a later commit to keep.
+            const auto* banco = dynamic_cast<const db::Error*>(&e);
+            erro_ = banco ? banco->text() : QString::fromLocal8Bit(e.what());
             for (db::Connection* c : {&principal_, &referencia_}) {
                 try {
                     c->transaction().rollback();

@@ -1,6 +1,6 @@
 #include "care/DetalhesPesquisa.h"
 
-#include "data/Query.h"
+#include "data/PreparedStatements.h"
 
 #include <map>
 
@@ -18,10 +18,10 @@ db::Value valor(const db::Row& linha, const QString& coluna)
     return linha.contains(coluna) ? linha[coluna] : db::Value();
 }
 
-QStringList descricoes(db::Connection& tabs, db::Transaction& leitura, const QString& sql,
+QStringList descricoes(db::PreparedStatements& tabs, db::Transaction& leitura, const QString& sql,
                        const QString& procedimento, const QString& competencia)
 {
-    db::Query consulta(tabs, leitura, sql);
+    db::Query& consulta = tabs(leitura, sql);
     consulta.bind({{QStringLiteral("PROCEDIMENTO"), procedimento}, {QStringLiteral("CMPT"), competencia}});
     consulta.open();
     QStringList lista;
@@ -48,7 +48,7 @@ DetalheProcedimento DescreverProcedimento(const db::Row& procedimento)
     return d;
 }
 
-QStringList RegistrosDoProcedimento(db::Connection& tabs, db::Transaction& leitura, const QString& procedimento,
+QStringList RegistrosDoProcedimento(db::PreparedStatements& tabs, db::Transaction& leitura, const QString& procedimento,
                                     const QString& competencia)
 {
     return descricoes(tabs, leitura,
@@ -60,7 +60,7 @@ QStringList RegistrosDoProcedimento(db::Connection& tabs, db::Transaction& leitu
                       procedimento, competencia);
 }
 
-QStringList ModalidadesDoProcedimento(db::Connection& tabs, db::Transaction& leitura, const QString& procedimento,
+QStringList ModalidadesDoProcedimento(db::PreparedStatements& tabs, db::Transaction& leitura, const QString& procedimento,
                                       const QString& competencia)
 {
     return descricoes(tabs, leitura,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "care/MembrosPesquisa.h"
+#include "data/PreparedStatements.h"
 
 // What the detail panels of the procedure, patient and procedure-relation lookups show for the
 // current row.
@@ -19,11 +20,12 @@ struct DetalheProcedimento
 DetalheProcedimento DescreverProcedimento(const db::Row& procedimento);
 
 // The registration instruments (in description order) and the modalities (in code order) of a
-// procedure valid in the competence.
-QStringList RegistrosDoProcedimento(db::Connection& tabs, db::Transaction& leitura, const QString& procedimento,
+// procedure valid in the competence, read in `leitura` through statements kept in `tabs` (they are
+// asked again on every move through the list).
+QStringList RegistrosDoProcedimento(db::PreparedStatements& tabs, db::Transaction& leitura, const QString& procedimento,
                                     const QString& competencia);
-QStringList ModalidadesDoProcedimento(db::Connection& tabs, db::Transaction& leitura, const QString& procedimento,
-                                      const QString& competencia);
+QStringList ModalidadesDoProcedimento(db::PreparedStatements& tabs, db::Transaction& leitura,
+                                      const QString& procedimento, const QString& competencia);
 
 // Patient panel.
 struct DetalhePaciente

@@ -26,7 +26,8 @@ QListWidget* lista(const char* nome)
 } // namespace
 
 TFrmLocalizaProcedimento::TFrmLocalizaProcedimento(TDMQIRO01& dm, QWidget* parent)
-    : TFrmLocalizaBase(dm, care::Membro::Procedimento, parent), leitura_(dm.QIRO01TABS(), db::Transaction::Access::ReadOnly)
+    : TFrmLocalizaBase(dm, care::Membro::Procedimento, parent), leitura_(dm.QIRO01TABS(), db::Transaction::Access::ReadOnly),
+      detalhes_(dm.QIRO01TABS())
 {
     LbSexo = ValorDetalhe("LbSexo");
     LbIdadeMinima = ValorDetalhe("LbIdadeMinima");
@@ -94,9 +95,9 @@ void TFrmLocalizaProcedimento::linhaAtualMudou(const db::Row* linha)
         return;
     const QString codigo = (*linha)[QStringLiteral("CO_PROCEDIMENTO")].toString();
     try {
-        LstRegistro->addItems(care::RegistrosDoProcedimento(dm().QIRO01TABS(), leitura_, codigo, dm().CompetenciaTabela));
+        LstRegistro->addItems(care::RegistrosDoProcedimento(detalhes_, leitura_, codigo, dm().CompetenciaTabela));
         LstModalidade->addItems(
-            care::ModalidadesDoProcedimento(dm().QIRO01TABS(), leitura_, codigo, dm().CompetenciaTabela));
+            care::ModalidadesDoProcedimento(detalhes_, leitura_, codigo, dm().CompetenciaTabela));
     } catch (const db::Error& e) {
         mostrarErro(e.text());
     }

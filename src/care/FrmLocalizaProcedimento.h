@@ -1,7 +1,7 @@
 #pragma once
 
 #include "care/FrmLocalizaBase.h"
-#include "data/Connection.h"
+#include "data/PreparedStatements.h"
 
 class QLabel;
 class QListWidget;
@@ -33,4 +33,5 @@ protected:
 
 private:
     db::Transaction leitura_;
+    db::PreparedStatements detalhes_; // after the transaction they read in, so they go first
 };

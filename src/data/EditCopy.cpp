@@ -102,7 +102,7 @@ void EditCopy::open()
         followMaster();
         return;
     }
-    Query query(connection_, sql_);
+    Query& query = statements_(sql_);
     query.bind(params_);
     const std::vector<Row> rows = query.fetchAll();
     auto columns = checkedColumns(query.columnNames());
@@ -376,7 +376,7 @@ void EditCopy::apply(Transaction& transaction)
     std::vector<Write> writes;
     collectWrites(writes);
     for (const Write& w : writes) {
-        Query& query = writes_(transaction, w.sql);
+        Query& query = statements_(transaction, w.sql);
         query.bind(w.params);
         if (query.execute() == 0 && w.mustTouch)
             throw Error(RegistroAlterado);
@@ -675,7 +675,7 @@ void EditCopy::followMaster()
     if (isEditing())
         post();
     if (!columns_)
-        columns_ = checkedColumns(Query(connection_, sql_).columnNames());
+        columns_ = checkedColumns(statements_(sql_).columnNames());
 
     std::optional<Key> key;
     if (const Record* m = master_->current_)
@@ -684,7 +684,7 @@ void EditCopy::followMaster()
     const bool unseen = key && std::find(loadedKeys_.begin(), loadedKeys_.end(), *key) == loadedKeys_.end();
     // A master row that is not in the database yet has no detail rows there.
     if (unseen && master_->current_->status != Status::Inserted) {
-        Query query(connection_, sql_);
+        Query& query = statements_(sql_);
         query.bind(params_);
         for (int i = 0; i < linkColumns_.size(); ++i)
             if (query.hasParameter(linkColumns_[i]))

@@ -152,7 +152,9 @@ private:
     void masterRemoved(const Key& key);
 
     Connection& connection_;
-    PreparedStatements writes_{connection_}; // INSERT/UPDATE/DELETE, prepared once per copy
+    // Its reads and its INSERT/UPDATE/DELETE, each prepared once for the life of the copy: a search
+    // typed key by key or a master row moved through prepares nothing again.
+    PreparedStatements statements_{connection_};
     QString table_;
     QStringList keyColumns_;
     QString sql_;
