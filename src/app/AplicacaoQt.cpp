@@ -3,14 +3,28 @@
 #include "data/DbError.h"
 #include "rules/Presenter.h"
 
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <exception>
+
+bool InstalarTraducoesQt(QCoreApplication& aplicacao)
+{
+    auto* traducao = new QTranslator(&aplicacao);
+    if (!traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traducao;
+        return false;
+    }
+    return QCoreApplication::installTranslator(traducao);
+}
 
 AplicacaoQt::AplicacaoQt(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("QIRO-01"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    InstalarTraducoesQt(*this);
 }
 
 bool AplicacaoQt::notify(QObject* receiver, QEvent* event)

@@ -10,3 +10,7 @@ public:
     AplicacaoQt(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// Qt's own dialogs (opening and saving files, printing, the previewer's) in Brazilian Portuguese,
+// from Qt's translations; false when they are not installed (the dialogs then stay in English).
+bool InstalarTraducoesQt(QCoreApplication& aplicacao);

@@ -1,4 +1,5 @@
 #include "app/Aplicacao.h"
+#include "app/AplicacaoQt.h"
 #include "app/FrmConfiguracao.h"
 #include "app/FrmPrincipal.h"
 #include "support/FirebirdServer.h"
@@ -255,4 +256,13 @@ TEST_F(ConfiguracaoJanelaTest, ClosingEndsTheProgram)
     QTest::mouseClick(w<QPushButton>("BtnFechar"), Qt::LeftButton);
     EXPECT_EQ(execucao.encerrar, 1);
     EXPECT_EQ(execucao.reiniciar, 0);
+}
+
+// The file, print and preview dialogs are Qt's own: without its translations they speak English.
+TEST(Inicio, QtsOwnDialogsSpeakPortuguese)
+{
+    ASSERT_TRUE(InstalarTraducoesQt(*qApp));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:").toStdString(), "Procurar em:");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:").toStdString(), "&Nome do arquivo:");
+    EXPECT_EQ(QCoreApplication::translate("QPrintPreviewDialog", "Print Preview").toStdString(), "Visualizar impressão");
 }
