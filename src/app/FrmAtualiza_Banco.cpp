@@ -5,6 +5,7 @@
 #include "rules/UFuncoes.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,10 +69,14 @@ void TFrmAtualiza_Banco::atualizar()
 
     bool lida = false;
     int versao = 0;
+    QString motivo;
     try {
-        versao = principal_.selectValue("SELECT NU_VERSAO_SISTEMA FROM TB_CONTROLE").toString().trimmed().toInt(&lida);
-    } catch (const db::Error&) {
-        lida = false;
+        const QString texto = principal_.selectValue("SELECT NU_VERSAO_SISTEMA FROM TB_CONTROLE").toString().trimmed();
+        versao = texto.toInt(&lida);
+        if (!lida)
+            motivo = QStringLiteral("VERSÃO DO BANCO DE DADOS ILEGÍVEL: \"%1\"").arg(texto);
+    } catch (const db::Error& e) {
+        motivo = e.text();
     }
     AtualizadorBanco atualizador(principal_, referencia_);
     if (lida && atualizador.Executar(versao, [this](const QString& l) { registrar(l); })) {
@@ -84,10 +89,16 @@ void TFrmAtualiza_Banco::atualizar()
             registrar(l);
         return;
     }
+    // Whoever mends the database needs the reason: it goes to the box, the log and the program's output.
+    if (lida)
+        motivo = atualizador.Erro();
+    motivo = motivo.simplified();
+    qWarning().noquote() << "atualização do banco de dados:" << motivo;
     titulo_->setText(QStringLiteral("ATENÇÃO! BANCO DE DADOS NÃO FOI ATUALIZADO"));
-    UFuncoes::Mensagem(QStringLiteral("BANCO DE DADOS NÃO FOI ATUALIZADO.\r\nCLIQUE NO BOTÃO FECHAR PARA REINICIAR O QIRO01."),
+    UFuncoes::Mensagem(QStringLiteral("BANCO DE DADOS NÃO FOI ATUALIZADO.\r\nCLIQUE NO BOTÃO FECHAR PARA REINICIAR O QIRO01.\r\n\r\nMOTIVO: ")
+                           + motivo,
                        QStringLiteral("ATENÇÃO"), 2);
-    for (const QString& l : {QString(), QStringLiteral("-> NÃO ATUALIZADO."), QString(),
+    for (const QString& l : {QString(), QStringLiteral("-> NÃO ATUALIZADO."), QStringLiteral("-> MOTIVO: ") + motivo, QString(),
                              QStringLiteral("-> CLIQUE NO BOTÃO FECHAR PARA REINICIAR O QIRO01.")})
         registrar(l);
 }

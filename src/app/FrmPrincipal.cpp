@@ -12,6 +12,7 @@
 #include "rules/UFuncoes.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -218,8 +219,16 @@ void TFrmPrincipal::DefinirComando(const QString& chave, Comando comando)
 void TFrmPrincipal::ExecutarComando(const QString& chave)
 {
     const auto comando = comandos_.constFind(chave);
-    if (comando == comandos_.cend() || !*comando)
+    if (comando == comandos_.cend() || !*comando) {
+        // A menu item or button whose window this version does not have yet says so, rather than
+        // leaving the user to wonder whether the click arrived.
+        const auto& botoes = BotoesPrincipais();
+        if (acoes_.contains(chave)
+            || std::any_of(botoes.begin(), botoes.end(), [&](const BotaoPrincipal& b) { return b.comando == chave; }))
+            UFuncoes::Mensagem(QStringLiteral("ESTA FUNÇÃO AINDA NÃO ESTÁ DISPONÍVEL NESTA VERSÃO DO QIRO-01!"),
+                               QStringLiteral("AVISO"), 3);
         return;
+    }
     const bool unico = unicos_.value(chave, true);
     if (unico && emExecucao_.contains(chave))
         return;

@@ -150,7 +150,14 @@ TEST(Atualizacao, WindowReportsSuccessAndFailure)
         if (falhar) {
             EXPECT_EQ(box.title, QString::fromUtf8("ATENÇÃO"));
             EXPECT_EQ(box.icon, MessageIcon::Error);
-            EXPECT_TRUE(log->toPlainText().endsWith(QString::fromUtf8("-> NÃO ATUALIZADO.\n\n-> CLIQUE NO BOTÃO FECHAR PARA REINICIAR O QIRO01.")));
+            // The reason (here another workstation holding the control row) is told, not dropped.
+            EXPECT_TRUE(box.text.startsWith(QString::fromUtf8("BANCO DE DADOS NÃO FOI ATUALIZADO.\r\nCLIQUE NO BOTÃO FECHAR PARA REINICIAR O QIRO01.\r\n\r\nMOTIVO: ")));
+            EXPECT_TRUE(box.text.contains("lock conflict") || box.text.contains("deadlock")) << box.text.toStdString();
+            const QStringList linhas = log->toPlainText().split('\n');
+            ASSERT_GE(linhas.size(), 4);
+            EXPECT_EQ(linhas.mid(linhas.size() - 5, 2), QStringList({"", QString::fromUtf8("-> NÃO ATUALIZADO.")}));
+            EXPECT_TRUE(linhas.at(linhas.size() - 3).startsWith("-> MOTIVO: ")) << linhas.at(linhas.size() - 3).toStdString();
+            EXPECT_EQ(linhas.last(), QString::fromUtf8("-> CLIQUE NO BOTÃO FECHAR PARA REINICIAR O QIRO01."));
         } else {
             EXPECT_EQ(box.title, "SUCESSO");
             EXPECT_EQ(box.icon, MessageIcon::Information);

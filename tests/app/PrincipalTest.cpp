@@ -100,7 +100,7 @@ TEST_F(PrincipalTest, VersionCheckOpensTheUpgradeOnlyForOlderOrUnreadableVersion
     }
 }
 
-TEST_F(PrincipalTest, CommandsRunOnceAtATimeAndUnknownOnesDoNothing)
+TEST_F(PrincipalTest, CommandsRunOnceAtATimeAndThoseNotBuiltYetSaySo)
 {
     TFrmPrincipal janela(dm);
     int vezes = 0;
@@ -117,6 +117,15 @@ TEST_F(PrincipalTest, CommandsRunOnceAtATimeAndUnknownOnesDoNothing)
     });
     janela.Acao("ConsultaCep")->trigger();
     EXPECT_EQ(cep, 2);
-    janela.Acao("AjudaLayout")->trigger();
     EXPECT_TRUE(presenter.boxes.empty());
+
+    // A menu item or a button whose window does not exist yet answers the click.
+    janela.Acao("AjudaLayout")->trigger();
+    janela.Botao("BtnGerarRemessa")->click();
+    EXPECT_EQ(presenter.texts(), QStringList(2, QString::fromUtf8("ESTA FUNÇÃO AINDA NÃO ESTÁ DISPONÍVEL NESTA VERSÃO DO QIRO-01!")));
+    EXPECT_EQ(presenter.boxes[0].title, "AVISO");
+    EXPECT_EQ(presenter.boxes[0].icon, MessageIcon::Information);
+    // A key that is neither does nothing.
+    janela.ExecutarComando("NaoExiste");
+    EXPECT_EQ(presenter.boxes.size(), 2u);
 }
