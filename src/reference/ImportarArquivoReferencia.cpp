@@ -77,6 +77,13 @@ void desfazer(db::Transaction& transacao)
     }
 }
 
+// Blanks and control characters alone (a DOS end-of-file mark, 0x1A, closing the file) are no line
+// of the table.
+bool temConteudo(const QString& linha)
+{
+    return std::any_of(linha.begin(), linha.end(), [](QChar c) { return !c.isSpace() && c.category() != QChar::Other_Control; });
+}
+
 // The line without its line end (CR LF or LF).
 QByteArray semFimDeLinha(QByteArray linha)
 {
@@ -175,7 +182,8 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, c
     const QFileInfo comparado(p.caminhoMaiusculo ? caminho.toUpper() : caminho);
     const QString extensao = comparado.suffix().isEmpty() ? QString() : u'.' + comparado.suffix();
 
-    if (extensao == (p.caminhoMaiusculo ? u".ZIP" : u".zip")) {
+    const bool compactado = extensao == (p.caminhoMaiusculo ? u".ZIP" : u".zip");
+    if (compactado) {
         if (!DescompactarArquivo(caminho, pasta, relato, p.membro))
             return ResultadoImportacao::FalhaDescompactacao;
     } else if (p.verificarNome) {
@@ -190,7 +198,10 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, c
         }
     }
 
-    const QString arquivo = LocalizarArquivo(pasta, p.membro);
+    // The text file the user picked is the one loaded, even where its folder also holds the same
+    // name in other letters (CEP.TXT beside cep.txt).
+    const QString arquivo =
+        !compactado && p.verificarNome && escolhido.isFile() ? escolhido.absoluteFilePath() : LocalizarArquivo(pasta, p.membro);
     if (arquivo.isEmpty()) {
         relato.fim(QStringLiteral("-> Arquivo não encontrado."));
         return ResultadoImportacao::ArquivoNaoEncontrado;
@@ -234,7 +245,7 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, c
             return falhaLeitura(relato, texto.errorString());
         }
         const QString linha = windows1252.decode(semFimDeLinha(bytes));
-        if (!linha.trimmed().isEmpty()) {
+        if (temConteudo(linha)) {
             try {
                 inclusao.bind(p.mapearLinha(linha));
                 inclusao.execute();

@@ -25,7 +25,7 @@ qint64 leiturasIndexadas(const db::ConnectionParams& banco, const db::Value& con
 // A new reference database knows nothing of its indexes. Right after a load the optimizer then
 // read the whole competence index for a question about one procedure; the load refreshes what it
 // knows, so the question reads the one row it asks for.
-TEST(Estatisticas, AValidityQuestionRightAfterALoadReadsOnlyItsRow)
+TEST(ImportarArquivoReferencia, AValidityQuestionRightAfterALoadReadsOnlyItsRow)
 {
     TestDatabases dbs;
     TempFolder pasta;
@@ -48,4 +48,49 @@ TEST(Estatisticas, AValidityQuestionRightAfterALoadReadsOnlyItsRow)
     const qint64 antes = leiturasIndexadas(dbs.referenceParams(), conexao);
     EXPECT_TRUE(consultas.ProcedimentoCompativelSexo("0000001500", "202401", "F"));
     EXPECT_LT(leiturasIndexadas(dbs.referenceParams(), conexao) - antes, 5);
+}
+
+namespace {
+
+QStringList ceps(db::Connection& tabs)
+{
+    QStringList r;
+    for (const db::Row& linha : tabs.select("SELECT CO_CEP || '/' || CO_MUNICIPIO FROM TB_CEP ORDER BY 1"))
+        r << linha.at(0).toString();
+    tabs.transaction().commit();
+    return r;
+}
+
+ResultadoImportacao importarCep(db::Connection& tabs, const QString& arquivo)
+{
+    return ImportarArquivoReferencia(arquivo, ImportacaoDaTabela(TabelaReferencia::Cep).parametros, tabs, {});
+}
+
+} // namespace
+
+// On a case-sensitive file system one folder can hold both spellings of the official name: the one
+// the user picked is the one loaded.
+TEST(ImportarArquivoReferencia, ThePickedFileIsLoadedBesideItsNameInOtherLetters)
+{
+    TestDatabases dbs;
+    TempFolder pasta;
+    const QString maiusculo = pasta.write("CEP.TXT", LinhasWindows1252({"01001000 SP 355030"}));
+    const QString minusculo = pasta.write("cep.txt", LinhasWindows1252({"69900062 AC 120040"}));
+    auto tabs = dbs.openReference();
+    ASSERT_EQ(importarCep(*tabs, minusculo), ResultadoImportacao::Importado);
+    EXPECT_EQ(ceps(*tabs), QStringList{"69900062/120040"});
+    ASSERT_EQ(importarCep(*tabs, maiusculo), ResultadoImportacao::Importado);
+    EXPECT_EQ(ceps(*tabs), QStringList{"01001000/355030"});
+}
+
+TEST(ImportarArquivoReferencia, ALineOfControlCharactersIsNoRow)
+{
+    TestDatabases dbs;
+    TempFolder pasta;
+    QByteArray bytes = LinhasWindows1252({"01001000 SP 355030", "69900062 AC 120040"});
+    bytes += "\x1A"; // the end-of-file mark of files written by DOS programs
+    const QString arquivo = pasta.write("CEP.TXT", bytes + "\r\n \t\x1A\r\n");
+    auto tabs = dbs.openReference();
+    ASSERT_EQ(importarCep(*tabs, arquivo), ResultadoImportacao::Importado);
+    EXPECT_EQ(ceps(*tabs), QStringList({"01001000/355030", "69900062/120040"}));
 }
