@@ -138,3 +138,11 @@ QString EditMask::shown(const QString& text) const
         result += p.input ? typed.at(next++) : p.literal;
     return result;
 }
+
+int EditMask::firstBlank(const QString& shown) const
+{
+    for (int i = 0; i < positions_.size() && i < shown.size(); ++i)
+        if (positions_[i].input && shown[i] == blank_)
+            return i;
+    return -1;
+}

@@ -26,6 +26,8 @@ public:
     QString text(const QString& shown) const;
     // What the field shows for a text given in the mask's own form (with or without literals).
     QString shown(const QString& text) const;
+    // The first position the field shows as blank; -1 when every position is filled.
+    int firstBlank(const QString& shown) const;
 
 private:
     struct Position

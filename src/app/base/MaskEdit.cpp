@@ -1,5 +1,7 @@
 #include "app/base/MaskEdit.h"
 
+#include <QFocusEvent>
+
 MaskEdit::MaskEdit(QWidget* parent) : QLineEdit(parent) {}
 
 MaskEdit::MaskEdit(const QString& editMask, QWidget* parent) : QLineEdit(parent)
@@ -23,4 +25,13 @@ QString MaskEdit::text() const
 void MaskEdit::setText(const QString& text)
 {
     QLineEdit::setText(mask_.shown(text));
+}
+
+void MaskEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (mask_.isEmpty() || event->reason() == Qt::MouseFocusReason)
+        return;
+    const int blank = mask_.firstBlank(displayText());
+    setCursorPosition(blank >= 0 ? blank : 0);
 }

@@ -23,6 +23,11 @@ public:
     QString text() const;
     void setText(const QString& text);
 
+protected:
+    // However the focus comes (Tab, a click, back from a warning box, a rule sending it back), the
+    // cursor waits on the first blank position, where typing goes in.
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     EditMask mask_;
 };

@@ -2,6 +2,8 @@
 #include "app/base/MaskEdit.h"
 #include "WindowTesting.h"
 
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 TEST(EditMask, TextFollowsTheLiteralsFlag)
@@ -80,4 +82,27 @@ TEST(MaskEdit, TypedCompetenceAndDate)
     EXPECT_EQ(competence.displayText(), QStringLiteral("12/2023"));
     competence.setText(QString());
     EXPECT_EQ(competence.text(), QString());
+}
+
+// After a warning box the focus comes back to a masked field by the window's activation or by a
+// rule, not by Tab: typing must still go in at the first blank position.
+TEST(MaskEdit, TypingGoesInHoweverTheFocusCame)
+{
+    QWidget janela;
+    auto* antes = new QLineEdit(&janela);
+    auto* data = new MaskEdit(QStringLiteral("99/99/9999;1;_"), &janela);
+    auto* layout = new QVBoxLayout(&janela);
+    layout->addWidget(antes);
+    layout->addWidget(data);
+    ASSERT_TRUE(showActive(janela));
+    for (const Qt::FocusReason razao : {Qt::OtherFocusReason, Qt::ActiveWindowFocusReason, Qt::TabFocusReason,
+                                        Qt::BacktabFocusReason, Qt::PopupFocusReason}) {
+        SCOPED_TRACE(int(razao));
+        data->setText(QStringLiteral("10/05/    "));
+        data->end(false); // where the cursor was left when the field was last left
+        antes->setFocus();
+        data->setFocus(razao);
+        QTest::keyClicks(data, QStringLiteral("2024"));
+        EXPECT_EQ(data->displayText(), QStringLiteral("10/05/2024"));
+    }
 }
