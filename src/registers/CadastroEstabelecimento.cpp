@@ -5,6 +5,8 @@
 #include "registers/Municipios.h"
 #include "rules/UFuncoes.h"
 
+#include <algorithm>
+
 namespace {
 
 QString vrakNormalizado(const QString& texto, bool* numero = nullptr)
@@ -19,6 +21,12 @@ QString vrakNormalizado(const QString& texto, bool* numero = nullptr)
 bool branco(const QString& texto)
 {
     return texto.trimmed().isEmpty();
+}
+
+bool cepCompleto(const QString& cep)
+{
+    const QString t = cep.trimmed();
+    return t.size() == 8 && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 AvaliacaoCampo nome(const QString& texto, int modo, const char* aviso)
@@ -85,14 +93,22 @@ Falhas<CampoEstabelecimento> ValidarEstabelecimento(UFuncoes::Consultas& consult
 {
     using C = CampoEstabelecimento;
     Falhas<C> f;
+    // The code heads every submission file: a save pressed with the focus still in the field must
+    // not store what leaving the field would have refused.
+    if (!AvaliarVrak(d.vrak).aviso.isEmpty())
+        f.add(C::Vrak, QStringLiteral("VRAK INVÁLIDO!"));
     if (branco(d.nome))
         f.add(C::Nome, QStringLiteral("Nome do Estabelecimento não informado!"));
     else if (!UFuncoes::ValidarNome(d.nome, 1))
         f.add(C::Nome, QStringLiteral("Nome do Estabelecimento INVÁLIDO!"));
+    if (!AvaliarCnpj(d.cnpj).aviso.isEmpty())
+        f.add(C::Cnpj, QStringLiteral("CNPJ INVÁLIDO!"));
     if (branco(d.logradouro))
         f.add(C::Logradouro, QStringLiteral("Endereço não informado!"));
     if (branco(d.cep))
         f.add(C::Cep, QStringLiteral("CEP não informado!"));
+    else if (!cepCompleto(d.cep))
+        f.add(C::Cep, QStringLiteral("CEP INVÁLIDO!"));
     if (branco(d.municipio))
         f.add(C::Municipio, QStringLiteral("Município não informado!"));
     else if (!MunicipioDoEstabelecimentoAceito(consultas, d.municipio))

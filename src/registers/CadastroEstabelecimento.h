@@ -34,8 +34,8 @@ AvaliacaoCampo AvaliarLogradouroEstabelecimento(const QString& texto);
 AvaliacaoCampo AvaliarBairro(const QString& texto);
 AvaliacaoCampo AvaliarMunicipioEstabelecimento(UFuncoes::Consultas& consultas, const QString& codigo);
 
-// Everything a save requires, in the order the list shows it. The VRAK code and the CNPJ are
-// judged only when their fields are left.
+// Everything a save requires, in the order the list shows it; the check digits of the VRAK code and
+// the CNPJ and a half-typed CEP are judged again, as a save can come with the focus still in them.
 Falhas<CampoEstabelecimento> ValidarEstabelecimento(UFuncoes::Consultas& consultas, const DadosEstabelecimento& dados);
 
 // The register's work without a window: it edits the existing row, or a new one while the table is

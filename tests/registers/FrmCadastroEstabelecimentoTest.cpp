@@ -169,6 +169,25 @@ TEST_F(EstabelecimentoTest, SaveListsTheMissingItemsAndF5SavesAChangedRow)
     EXPECT_EQ(dm.QIRO01().selectValue("SELECT NO_ESTABELECIMENTO FROM TB_ESTABELECIMENTO").toString(), "CLINICA NOVA");
 }
 
+// F5 saves without leaving the field: what leaving it would have refused is refused by the save.
+TEST_F(EstabelecimentoTest, F5InAFieldStillBeingTypedSavesNothingInvalid)
+{
+    TFrmCadastroEstabelecimento janela(dm, {});
+    ASSERT_TRUE(showActive(janela));
+    preencher(janela);
+    presenter.boxes.clear();
+    janela.EdtCep->setText("0100");
+    janela.EdtCnpj->setText("11222333000182");
+    entrar(janela.EdtVrak);
+    janela.EdtVrak->selectAll();
+    QTest::keyClicks(janela.EdtVrak, "1234");
+    const QStringList erros = errosMostrados([&] { QTest::keyClick(janela.EdtVrak, Qt::Key_F5); });
+    EXPECT_EQ(erros, (QStringList{QString::fromUtf8("VRAK INVÁLIDO!"), QString::fromUtf8("CNPJ INVÁLIDO!"),
+                                  QString::fromUtf8("CEP INVÁLIDO!")}));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM TB_ESTABELECIMENTO"), 0);
+    janela.close();
+}
+
 TEST_F(EstabelecimentoTest, AFailedSaveKeepsWhatWasTypedAndSavesNothing)
 {
     TFrmCadastroEstabelecimento janela(dm, {});
