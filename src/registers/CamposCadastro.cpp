@@ -77,7 +77,7 @@ void EscolherMunicipio(QLineEdit* campo, const std::function<std::optional<QStri
         campo->setFocus();
 }
 
-void MostrarMunicipio(UFuncoes::Consultas& consultas, const QString& codigo, QLabel* nome, QLabel* uf)
+Municipio MostrarMunicipio(UFuncoes::Consultas& consultas, const QString& codigo, QLabel* nome, QLabel* uf)
 {
     Municipio m;
     try {
@@ -88,4 +88,5 @@ void MostrarMunicipio(UFuncoes::Consultas& consultas, const QString& codigo, QLa
     nome->setText(m.nome);
     if (uf)
         uf->setText(m.uf);
+    return m;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "registers/AvaliacaoCampo.h"
+#include "registers/Municipios.h"
 
 #include <QIcon>
 #include <QValidator>
@@ -45,7 +46,8 @@ QLabel* Rotulo(const QString& texto, QWidget* campo);
 void EscolherMunicipio(QLineEdit* campo, const std::function<std::optional<QString>()>& localizar);
 
 // The name (and state) of the typed municipality beside its field; an unknown code shows nothing.
-void MostrarMunicipio(UFuncoes::Consultas& consultas, const QString& codigo, QLabel* nome, QLabel* uf = nullptr);
+// Answers what it found.
+Municipio MostrarMunicipio(UFuncoes::Consultas& consultas, const QString& codigo, QLabel* nome, QLabel* uf = nullptr);
 
 // Shows a field rule's warning ("AVISO", warning icon); true when the focus may move on.
 bool Avisar(const AvaliacaoCampo& avaliacao);

@@ -485,7 +485,11 @@ void TFrmCadastroPaciente::localizarMunicipio()
 
 void TFrmCadastroPaciente::mostrarMunicipio()
 {
-    MostrarMunicipio(cadastro_.Consultas(), EdtMunicipio->text(), LbNomeMunicipio);
+    // A known municipality brings its state, whether typed, chosen in the lookup or filled from the
+    // CEP: a patient whose CEP the table lacks can still be saved.
+    const Municipio m = MostrarMunicipio(cadastro_.Consultas(), EdtMunicipio->text(), LbNomeMunicipio);
+    if (!m.uf.isEmpty())
+        EdtUf->setText(m.uf);
 }
 
 bool TFrmCadastroPaciente::eventFilter(QObject* watched, QEvent* event)

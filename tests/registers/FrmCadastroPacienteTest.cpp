@@ -161,6 +161,28 @@ TEST_F(PacienteTest, OpensOnTheListAndEntersANewPatient)
     EXPECT_TRUE(j->EdtProntuario->hasFocus());
 }
 
+// A CEP missing from the table fills nothing; the municipality, typed or chosen, brings the state.
+TEST_F(PacienteTest, APatientWithACepOutsideTheTableIsSavedWithTheMunicipalitysState)
+{
+    auto j = abrir();
+    QTest::mouseClick(j->BtnNovo, Qt::LeftButton);
+    digitar(j->EdtProntuario, "77");
+    digitar(j->EdtQev, {});
+    digitar(j->EdtNome, "JOSE DAS NEVES");
+    digitar(j->EdtNascimento, "15011980");
+    digitar(j->CbSexo, "M");
+    digitar(j->EdtLogradouro, "RUA NOVA");
+    digitar(j->EdtCep, "22290900");
+    EXPECT_EQ(presenter.texts(), QStringList{QString::fromUtf8("CEP INVÁLIDO!")});
+    presenter.boxes.clear();
+    EXPECT_EQ(j->EdtUf->text(), "");
+    digitar(j->EdtMunicipio, "330455");
+    EXPECT_EQ(j->EdtUf->text(), "RJ");
+    EXPECT_TRUE(errosMostrados([&] { QTest::mouseClick(j->BtnGravar, Qt::LeftButton); }).isEmpty());
+    EXPECT_EQ(presenter.texts(), QStringList{QString::fromUtf8("CONCLUÍDO COM SUCESSO!")});
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM TB_PACIENTE WHERE NU_PRONTUARIO = '000000000077' AND SG_UF = 'RJ'"), 1);
+}
+
 TEST_F(PacienteTest, ChangesAStoredPatientAndRereadsOneChangedByAnotherUser)
 {
     paciente("000000000007", "ANA");
