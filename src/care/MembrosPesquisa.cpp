@@ -206,7 +206,8 @@ std::map<Membro, MembroPesquisa> montarMembros()
     cep.criterios = {{QStringLiteral("CEP"), QStringLiteral("C.CO_CEP"), {},
                       [](const QString& texto, db::Params& params) {
                           return CondicaoCepIndexada(QStringLiteral("C.CO_CEP"), texto, params);
-                      }},
+                      },
+                      DigitosDoCodigo},
                      {QStringLiteral("MUNICIPIO"), QStringLiteral("M.NO_MUNICIPIO"), {}},
                      {QStringLiteral("IBGE"), QStringLiteral("M.CO_MUNICIPIO"), {}}};
     cep.criterioInicial = 1;

@@ -57,6 +57,18 @@ QString CondicaoCepIndexada(const QString& coluna, const QString& digitado, db::
     return QLatin1Char('(') + partes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
+QString DigitosDoCodigo(const QString& digitado)
+{
+    QString digitos;
+    for (const QChar c : digitado) {
+        if (c >= u'0' && c <= u'9')
+            digitos += c;
+        else if (c != u'-' && c != u'.' && c != u'/' && !c.isSpace())
+            return digitado;
+    }
+    return digitos;
+}
+
 Pesquisa::Pesquisa(QList<Criterio> criterios, QString ordemAbertura, bool baseComWhere, bool criterioOrdena)
     : criterios_(std::move(criterios)),
       ordemAbertura_(std::move(ordemAbertura)),
@@ -106,10 +118,11 @@ Consulta Pesquisa::compor() const
     bool planoDaBase = true;
     if (temFiltro()) {
         const Criterio& criterio = criterios_[criterioFiltro_];
-        QString condicao = criterio.condicaoIndexada ? criterio.condicaoIndexada(digitado_, c.params) : QString();
+        const QString texto = criterio.comoGuardado ? criterio.comoGuardado(digitado_) : digitado_;
+        QString condicao = criterio.condicaoIndexada ? criterio.condicaoIndexada(texto, c.params) : QString();
         planoDaBase = condicao.isEmpty();
         if (condicao.isEmpty())
-            condicao = CondicaoContem(criterio.coluna, digitado_, c.params);
+            condicao = CondicaoContem(criterio.coluna, texto, c.params);
         filtro = (baseComWhere_ ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + condicao;
     }
     if (!base_.restricao.isEmpty())

@@ -45,7 +45,14 @@ struct Criterio
     // CONTAINING through indexes; it answers an empty text when it cannot serve the typed text.
     // When it serves, the base's plan is left to the optimizer.
     std::function<QString(const QString& texto, db::Params& params)> condicaoIndexada = {};
+    // For a column of codes shown with separators (the CEP's hyphen): the typed text as the column
+    // stores it.
+    std::function<QString(const QString& texto)> comoGuardado = {};
 };
+
+// A code typed with its separators ("13905-120", "01.001-000") as the digits a column stores; any
+// other text as it is.
+QString DigitosDoCodigo(const QString& digitado);
 
 // CONTAINING on an eight-digit CEP column, through the key and the indexes on its later digits,
 // for four digits or more (fewer digits match so many CEPs that the list fills at once anyway).

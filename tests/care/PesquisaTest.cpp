@@ -178,3 +178,27 @@ TEST(Pesquisa, CepPelosIndicesAchaOMesmoQueContaining)
     db::Params params;
     EXPECT_TRUE(CondicaoCepIndexada("C.CO_CEP", "107", params).isEmpty());
 }
+
+// A CEP is typed as it is printed, with its hyphen (and sometimes a dot): the digits are searched.
+TEST_F(PesquisaTest, CepDigitadoComSeparadoresAchaOsDigitos)
+{
+    for (const char* cep : {"13905120", "01001000", "13900000"})
+        tabs->execute("INSERT INTO TB_CEP (CO_CEP, CO_MUNICIPIO, SG_UF) VALUES (:C, '355030', 'SP')", {{"C", cep}});
+    const MembroPesquisa& m = DescricaoMembro(Membro::Cep);
+    Pesquisa p(m.criterios, m.ordemAbertura, m.baseComWhere);
+    p.abrir(BaseConsulta::de(m.base));
+    const struct
+    {
+        const char* digitado;
+        QStringList achados;
+    } casos[] = {
+        {"13905-120", {"13905120"}}, {"13.905-120", {"13905120"}}, {"05-12", {"13905120"}},
+        {"139", {"13900000", "13905120"}}, {"0-1", {"01001000"}}, {"13905120", {"13905120"}}, {"13905-12X", {}},
+    };
+    for (const auto& c : casos) {
+        p.definirTexto(c.digitado, 0);
+        QStringList achados = linhas(p.compor(), "CO_CEP");
+        achados.sort();
+        EXPECT_EQ(achados, c.achados) << c.digitado;
+    }
+}
