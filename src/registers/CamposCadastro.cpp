@@ -27,7 +27,9 @@ FiltroDigitacao::FiltroDigitacao(Conjunto conjunto, QObject* parent) : QValidato
 
 QValidator::State FiltroDigitacao::validate(QString& texto, int&) const
 {
-    texto = texto.toUpper();
+    // Where only plain letters are kept, an accented letter becomes its plain letter as it is
+    // typed ("SÃO" stays "SAO", not "SO").
+    texto = conjunto_ == Qualquer ? texto.toUpper() : UFuncoes::RemoverAcentos(texto).toUpper();
     for (const QChar c : texto)
         if (!aceito(c, conjunto_))
             return Invalid;

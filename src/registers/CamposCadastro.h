@@ -17,7 +17,8 @@ class Consultas;
 }
 
 // What a register field lets the user type: every letter becomes a capital; the field may also
-// refuse everything but letters (and space), or everything but letters, digits and space.
+// refuse everything but letters (and space), or everything but letters, digits and space, and then
+// takes an accented letter as its plain letter.
 class FiltroDigitacao : public QValidator
 {
     Q_OBJECT

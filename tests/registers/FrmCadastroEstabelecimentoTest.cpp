@@ -6,6 +6,7 @@
 #include "registers/FrmCadastroEstabelecimento.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -185,6 +186,26 @@ TEST_F(EstabelecimentoTest, F5InAFieldStillBeingTypedSavesNothingInvalid)
     EXPECT_EQ(erros, (QStringList{QString::fromUtf8("VRAK INVÁLIDO!"), QString::fromUtf8("CNPJ INVÁLIDO!"),
                                   QString::fromUtf8("CEP INVÁLIDO!")}));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM TB_ESTABELECIMENTO"), 0);
+    janela.close();
+}
+
+TEST_F(EstabelecimentoTest, AccentedLettersAreTypedAsTheirPlainLetters)
+{
+    // Key by key, as a keyboard sends accented letters (QTest only types plain ones).
+    const auto digitarAcentos = [](QWidget* campo, const QString& texto) {
+        for (const QChar c : texto) {
+            QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(campo, &tecla);
+        }
+    };
+    TFrmCadastroEstabelecimento janela(dm, {});
+    ASSERT_TRUE(showActive(janela));
+    entrar(janela.EdtNome);
+    digitarAcentos(janela.EdtNome, QString::fromUtf8("hospital são joão da conceição"));
+    EXPECT_EQ(janela.EdtNome->text(), "HOSPITAL SAO JOAO DA CONCEICAO");
+    entrar(janela.EdtBairro);
+    digitarAcentos(janela.EdtBairro, QString::fromUtf8("Água Branca 2!"));
+    EXPECT_EQ(janela.EdtBairro->text(), "AGUA BRANCA 2");
     janela.close();
 }
 
