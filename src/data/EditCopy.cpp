@@ -278,6 +278,7 @@ void EditCopy::post()
 
     Record* r = current_;
     const bool inDatabase = r->status != Status::Inserted;
+    const bool edited = state_ == State::Edit;
     for (auto& d : details_) {
         const Key from = keyOf(r->values, d->linkColumns_);
         const Key to = keyOf(next, d->linkColumns_);
@@ -288,6 +289,8 @@ void EditCopy::post()
         ResetScope scope(*this);
         r->values = next;
         settle(*r);
+        if (edited && r->status == Status::Unchanged)
+            r->status = Status::Confirmed;
         state_ = State::Browse;
         buffer_ = Row();
         rebuild();
@@ -557,8 +560,10 @@ void EditCopy::eraseRecord(Record* record)
 
 void EditCopy::settle(Record& record)
 {
-    if (record.status == Status::Unchanged || record.status == Status::Modified)
-        record.status = record.values == record.original ? Status::Unchanged : Status::Modified;
+    if (record.status == Status::Unchanged || record.status == Status::Confirmed || record.status == Status::Modified)
+        record.status = record.values != record.original ? Status::Modified
+                        : record.status == Status::Confirmed ? Status::Confirmed
+                                                             : Status::Unchanged;
 }
 
 void EditCopy::postAll()
@@ -578,6 +583,15 @@ void EditCopy::collectWrites(std::vector<Write>& writes) const
         Params params;
         const QString where = condition(*r, params);
         writes.push_back({QStringLiteral("DELETE FROM %1 WHERE %2").arg(table_, where), params, true});
+    }
+    // A row saved unchanged is touched without a change: the UPDATE locks it and proves it is there.
+    for (const auto& r : records_) {
+        if (r->status != Status::Confirmed)
+            continue;
+        Params params;
+        const QString where = condition(*r, params);
+        const QString column = writableName(touchColumn());
+        writes.push_back({QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %3").arg(table_, column, where), params, true});
     }
     for (const auto& r : records_) {
         if (r->status != Status::Modified)
@@ -609,6 +623,16 @@ void EditCopy::collectWrites(std::vector<Write>& writes) const
     }
     for (const auto& d : details_)
         d->collectWrites(writes);
+}
+
+// A column that is no part of the key, where there is one: setting it to itself changes nothing
+// another table could follow.
+int EditCopy::touchColumn() const
+{
+    for (int i = 0; i < columns_->names.size(); ++i)
+        if (!keyColumns_.contains(columns_->names.at(i).toUpper()))
+            return i;
+    return 0;
 }
 
 // The row as it was read: by its key, or by every value (NULL-safe) when the copy has no key.

@@ -29,7 +29,7 @@ struct FieldText
 // change log until apply() writes them in the caller's transaction: by the key columns, or with
 // every value read in the condition when the copy has no key (so a row changed elsewhere since it
 // was read cannot be overwritten). An UPDATE or DELETE that touches no row fails with
-// RegistroAlterado. A failed apply leaves the copy as it was, so the window can roll back, put the
+// RegistroAlterado; so does the save of a row edited without a change that is no longer there. A failed apply leaves the copy as it was, so the window can roll back, put the
 // row back in edit mode and let the user try again; a successful one empties the log.
 //
 // A copy can own detail copies, linked by columns that hold the master's key. A detail shows the
@@ -111,7 +111,9 @@ signals:
     void currentChanged(int row);
 
 private:
-    enum class Status { Unchanged, Modified, Inserted, Deleted };
+    // Confirmed: posted from an edit without a change. Its save still proves that the row is there
+    // as it was read, so that saving a row someone else deleted or changed meanwhile is no success.
+    enum class Status { Unchanged, Confirmed, Modified, Inserted, Deleted };
     struct Record
     {
         Row original;
@@ -142,6 +144,7 @@ private:
     void collectWrites(std::vector<Write>& writes) const;
     QString condition(const Record& record, Params& params) const;
     QString writableName(int column) const;
+    int touchColumn() const;
     void acceptChanges();
 
     Key keyOf(const Row& row, const QStringList& columns) const;

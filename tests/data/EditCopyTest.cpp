@@ -2,6 +2,7 @@
 #include "data/CopiasCadastro.h"
 #include "support/TestDatabases.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace db;
@@ -99,6 +100,47 @@ TEST_F(EditCopyTest, PatientChangedElsewhereCannotBeOverwritten)
     copy->setValue("DS_LOGRADOURO", "RUA B");
     EXPECT_EQ(applyError(*copy), "");
     EXPECT_EQ(stored("SELECT DS_LOGRADOURO || NO_PACIENTE FROM TB_PACIENTE").toString(), "RUA BJOSE");
+}
+
+// Saving a row without a change still says whether it is there as it was read: a row deleted (or,
+// where every value is the condition, changed) elsewhere is no success.
+TEST_F(EditCopyTest, AnUnchangedSaveOfARowGoneElsewhereIsRefused)
+{
+    conn->execute("INSERT INTO TB_ESTABELECIMENTO (CO_VRAK, NO_ESTABELECIMENTO, DS_LOGRADOURO, CO_CEP, CO_MUNICIPIO)"
+                  " VALUES ('1234560', 'CLINICA', 'RUA A', '01001000', '355030')");
+    addPatient("000000000001", "JOAO");
+    addPatient("000000000002", "MARIA");
+    conn->transaction().commit();
+    const struct
+    {
+        const char* nome;
+        std::function<std::unique_ptr<EditCopy>(Connection&)> criar;
+        const char* tabela;
+        const char* outro; // what another workstation does meanwhile to the first row
+    } casos[] = {
+        {"by key, deleted", CopiaEstabelecimento, "TB_ESTABELECIMENTO", "DELETE FROM TB_ESTABELECIMENTO"},
+        {"by values, deleted", CopiaPaciente, "TB_PACIENTE", "DELETE FROM TB_PACIENTE WHERE NU_PRONTUARIO = '000000000001'"},
+        {"by values, changed", CopiaPaciente, "TB_PACIENTE", "UPDATE TB_PACIENTE SET NO_PACIENTE = 'JOSE' WHERE NU_PRONTUARIO = '000000000002'"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto copy = c.criar(*conn);
+        copy->setStatement(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(c.tabela));
+        copy->open();
+        ASSERT_GT(copy->rowCount(), 0);
+        // Unchanged and still there: a save succeeds and writes nothing new.
+        copy->edit();
+        copy->post();
+        EXPECT_EQ(applyError(*copy), "");
+
+        auto other = dbs.openMain();
+        other->execute(c.outro);
+        other->transaction().commit();
+        copy->setCurrentRow(0);
+        copy->edit();
+        copy->post();
+        EXPECT_EQ(applyError(*copy), RegistroAlterado);
+    }
 }
 
 TEST_F(EditCopyTest, PatientWithNullColumnsIsWrittenBackByAllItsValues)
