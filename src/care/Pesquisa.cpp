@@ -1,5 +1,6 @@
 #include "care/Pesquisa.h"
 
+#include "data/Convencoes.h"
 #include "rules/UFuncoes.h"
 
 #include <QStringEncoder>
@@ -37,7 +38,7 @@ QString CondicaoContem(const QString& coluna, const QString& digitado, db::Param
     if (!cabeNasTabelas(texto))
         return QStringLiteral("1 = 0");
     params.emplace_back(nome, texto);
-    return QStringLiteral("%1 CONTAINING :%2").arg(coluna, nome);
+    return db::ContemSemAcento(coluna, nome);
 }
 
 QString CondicaoCepIndexada(const QString& coluna, const QString& digitado, db::Params& params)

@@ -28,9 +28,9 @@ Consulta& UltimaConsulta();
 // What the user typed as it is searched: accents removed and trimmed.
 QString TextoPesquisado(const QString& digitado);
 
-// "coluna CONTAINING :nome" with the text (as typed) bound under `nome`; CONTAINING ignores case. A
-// text that no stored value can contain (longer than any column, or with a character the tables'
-// code page does not have) gives a condition that holds for no row.
+// "coluna CONTAINING :nome" with the text (as typed) bound under `nome`, ignoring case and accents
+// in both (ContemSemAcento). A text that no stored value can contain (longer than any column, or
+// with a character the tables' code page does not have) gives a condition that holds for no row.
 QString CondicaoContem(const QString& coluna, const QString& digitado, db::Params& params,
                        const QString& nome = QStringLiteral("TEXTO"));
 

@@ -33,6 +33,11 @@ void AnularTextosVazios(Row& atendimento)
     }
 }
 
+QString ContemSemAcento(const QString& coluna, const QString& parametro)
+{
+    return QStringLiteral("%1 COLLATE WIN_PTBR CONTAINING :%2").arg(coluna, parametro);
+}
+
 QString ExibirCompetencia(const Value& yyyymm)
 {
     const QString texto = yyyymm.toString();

@@ -32,6 +32,11 @@ const QStringList& ColunasOpcionaisAtendimento();
 // posted, so that "IS NULL" finds them).
 void AnularTextosVazios(Row& atendimento);
 
+// "coluna CONTAINING :parametro" that ignores case and accents on both sides ("SAO" finds "SÃO
+// JOÃO", "joão" finds "JOAO"), through the Brazilian Portuguese collation of the tables' code page.
+// Every name search goes through it: a clerk who cannot find a patient registers a duplicate.
+QString ContemSemAcento(const QString& coluna, const QString& parametro);
+
 // Display texts of coded columns; the stored values never change.
 QString ExibirCompetencia(const Value& yyyymm); // "202403" -> "03/2024"
 QString ExibirModalidade(const Value& codigo);  // "01" AMBULATORIAL, "02" HOSPITALAR, else empty

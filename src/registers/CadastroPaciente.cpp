@@ -169,7 +169,7 @@ void CadastroPaciente::Pesquisar(CriterioPaciente criterio, const QString& texto
     if (procurado.isEmpty()) {
         LimparCondicao();
     } else {
-        condicao_ = ColunaCriterio(criterio) + QStringLiteral(" CONTAINING :TEXTO");
+        condicao_ = db::ContemSemAcento(ColunaCriterio(criterio), QStringLiteral("TEXTO"));
         parametros_ = {{QStringLiteral("TEXTO"), procurado}};
     }
     Carregar();

@@ -19,7 +19,7 @@ protected:
         tabs = dbs.openReference();
         for (const auto& [codigo, nome] : std::vector<std::pair<const char*, const char*>>{
                  {"520010", "SAO JOAO D'ALIANCA"}, {"355030", "SAO PAULO"}, {"330455", "RIO DE JANEIRO"},
-                 {"110001", "ALTA FLORESTA D'OESTE"}})
+                 {"110001", "ALTA FLORESTA D'OESTE"}, {"421690", "SÃO JOÃO DO ARVOREDO"}})
             tabs->execute("INSERT INTO TB_MUNICIPIO VALUES (:C, :N, 'XX')", {{"C", codigo}, {"N", nome}});
         const struct
         {
@@ -78,12 +78,19 @@ Pesquisa abrirMunicipio()
 TEST_F(PesquisaTest, OTextoDigitadoFiltraComoDadoEOCriterioOrdena)
 {
     Pesquisa p = abrirMunicipio();
-    EXPECT_EQ(linhas(p.compor(), "NO_MUNICIPIO"),
-              QStringList({"ALTA FLORESTA D'OESTE", "RIO DE JANEIRO", "SAO JOAO D'ALIANCA", "SAO PAULO"}));
+    EXPECT_EQ(linhas(p.compor(), "NO_MUNICIPIO"), QStringList({"ALTA FLORESTA D'OESTE", "RIO DE JANEIRO", "SAO JOAO D'ALIANCA", "SAO PAULO",
+                                                               QString::fromUtf8("SÃO JOÃO DO ARVOREDO")}));
 
-    // Accents and case do not matter; an apostrophe or a piece of SQL is only text to look for.
+    // Accents and case do not matter, typed or stored; an apostrophe or a piece of SQL is only
+    // text to look for.
     p.definirTexto(QString::fromUtf8(" são joão d'aliança "), 1);
     EXPECT_EQ(linhas(p.compor(), "NO_MUNICIPIO"), QStringList{"SAO JOAO D'ALIANCA"});
+    for (const char* texto : {"SÃO", "SAO", "são"}) {
+        p.definirTexto(QString::fromUtf8(texto), 1);
+        EXPECT_EQ(linhas(p.compor(), "NO_MUNICIPIO"),
+                  QStringList({"SAO JOAO D'ALIANCA", "SAO PAULO", QString::fromUtf8("SÃO JOÃO DO ARVOREDO")}))
+            << texto;
+    }
     p.definirTexto(QString::fromUtf8(" SÃO JOÃO D'ALIANÇA' OR 1=1 -- "), 1);
     EXPECT_TRUE(linhas(p.compor(), "NO_MUNICIPIO").isEmpty());
     EXPECT_EQ(p.compor().params, db::Params({{"TEXTO", "SAO JOAO D'ALIANCA' OR 1=1 --"}}));
@@ -93,7 +100,7 @@ TEST_F(PesquisaTest, OTextoDigitadoFiltraComoDadoEOCriterioOrdena)
     p.alterarCriterio(0);
     EXPECT_EQ(linhas(p.compor(), "CO_MUNICIPIO"), QStringList({"110001", "520010"}));
     p.definirTexto("   ", 0);
-    EXPECT_EQ(linhas(p.compor(), "CO_MUNICIPIO"), QStringList({"110001", "330455", "355030", "520010"}));
+    EXPECT_EQ(linhas(p.compor(), "CO_MUNICIPIO"), QStringList({"110001", "330455", "355030", "421690", "520010"}));
 
     // Text no stored value can contain finds nothing, without an error from the database.
     for (const QString& impossivel : {QString::fromUtf8("日本"), QString(251, 'A'), QString(7, '5')}) {

@@ -127,6 +127,12 @@ TEST_F(CadastroTest, PatientSearchIsASubstringOfTheTextWithoutAccentsAsAParamete
     cadastro.DefinirOrdem(CriterioPaciente::Prontuario);
     cadastro.Pesquisar(CriterioPaciente::Prontuario, "");
     EXPECT_EQ(nomes(), (QStringList{"JOAO DE SAO PAULO", "ANA D'AVILA", "SAMUEL"}));
+    // Accents and case do not matter, in the stored name or in the typed text.
+    paciente("000000000004", QString::fromUtf8("JOÃO DA CONCEIÇÃO"));
+    for (const char* texto : {"JOÃO DA", "JOAO DA", "joão da", "conceicao", "CONCEIÇÃO"}) {
+        cadastro.Pesquisar(CriterioPaciente::Nome, QString::fromUtf8(texto));
+        EXPECT_EQ(nomes(), QStringList{QString::fromUtf8("JOÃO DA CONCEIÇÃO")}) << texto;
+    }
     // A text longer than any name simply finds nobody (it used to fail with Firebird's own words).
     cadastro.Pesquisar(CriterioPaciente::Nome, QString(120, u'A'));
     EXPECT_EQ(cadastro.Linhas(), 0);
