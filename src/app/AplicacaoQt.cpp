@@ -1,5 +1,6 @@
 #include "app/AplicacaoQt.h"
 
+#include "app/ConexaoBanco.h"
 #include "data/DbError.h"
 #include "rules/Presenter.h"
 
@@ -33,7 +34,9 @@ bool AplicacaoQt::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const db::Error& e) {
-        texto = e.text();
+        // The next command offers to connect again (TFrmPrincipal); this one says what happened.
+        texto = ConexaoPerdida(e) ? QStringLiteral("A CONEXÃO COM O BANCO DE DADOS FOI PERDIDA!\r\nO COMANDO NÃO FOI CONCLUÍDO.")
+                                  : e.text();
     } catch (const std::exception& e) {
         texto = QString::fromLocal8Bit(e.what());
     }

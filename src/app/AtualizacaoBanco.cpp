@@ -140,8 +140,7 @@ void IniciarBackupPreAtualizacao(TDMQIRO01& dm, const QString& versaoAtual)
     const QString destino = QDir::toNativeSeparators(
         QDir(dm.PastaSistema).filePath(QStringLiteral("BACKUP_QIRO01_") + versaoAtual.trimmed() + QStringLiteral(".GBK")));
     try {
-        db::ServiceManager::startBackup({QString(), dm.Usuario, dm.Senha},
-                                        CaminhoNoServidor(dm.QIRO01().params().database, dm.SistemaLocal), destino);
+        db::ServiceManager::startBackup({dm.ServidorConectado(), dm.Usuario, dm.Senha}, dm.ArquivoPrincipalNoServidor(), destino);
     } catch (const db::Error&) {
         // No backup then; the upgrade goes on.
     }

@@ -1,6 +1,12 @@
 #include "app/ConexaoBanco.h"
 
+#include "data/Connection.h"
+
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cerrno>
+#include <ibase.h>
 
 namespace {
 
@@ -39,11 +45,11 @@ QString PastaDoBanco(const QString& caminhoBanco, int sistemaLocal, const QStrin
     return QDir::cleanPath(pasta);
 }
 
-StringsConexao MontarStringsConexao(const QString& servidor, const QString& caminhoBanco, int sistemaLocal,
-                                    const QString& pastaSistema)
+namespace {
+
+StringsConexao montar(const QString& prefixo, const QString& caminhoBanco, int sistemaLocal, const QString& pastaSistema)
 {
     const QString pasta = PastaDoBanco(caminhoBanco, sistemaLocal, pastaSistema);
-    const QString prefixo = sistemaLocal == SistemaLocalRede ? servidor.trimmed() + QLatin1Char(':') : QString();
     const auto arquivo = [&](const QString& nome) {
         const QString caminho = joined(pasta, nome);
         return prefixo + (sistemaLocal == SistemaLocalRede ? caminho : QDir::toNativeSeparators(caminho));
@@ -51,11 +57,109 @@ StringsConexao MontarStringsConexao(const QString& servidor, const QString& cami
     return {arquivo(QStringLiteral("QIRO01.FDB")), arquivo(QStringLiteral("QIRO01TABS.FDB"))};
 }
 
-QString CaminhoNoServidor(const QString& stringConexao, int sistemaLocal)
+QString arquivoDoErro(const db::Error& erro)
 {
-    if (sistemaLocal != SistemaLocalRede)
-        return stringConexao;
-    // "host:path", where the path itself may start with a drive letter ("host:C:\...").
-    const qsizetype colon = stringConexao.indexOf(QLatin1Char(':'));
-    return colon < 0 ? stringConexao : stringConexao.mid(colon + 1);
+    // Firebird names the file in its text, quoted or not: ... for file "/x/QIRO01.FDB", or
+    // file /x/QIRO01.FDB is not a valid database.
+    static const QRegularExpression arquivo(QStringLiteral("file \"([^\"]+)\"|file (\\S+)"));
+    const QRegularExpressionMatch m = arquivo.match(erro.text());
+    return m.hasMatch() ? (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)) : QString();
+}
+
+void abrirPar(db::Connection& referencia, db::Connection& principal, const StringsConexao& strings,
+              const QString& usuario, const QString& senha)
+{
+    try {
+        referencia.open({strings.referencia, usuario, senha});
+        principal.open({strings.principal, usuario, senha});
+    } catch (const db::Error&) {
+        for (db::Connection* c : {&principal, &referencia}) {
+            try {
+                c->close();
+            } catch (const db::Error&) {
+            }
+        }
+        throw;
+    }
+}
+
+} // namespace
+
+StringsConexao MontarStringsConexao(const QString& servidor, const QString& caminhoBanco, int sistemaLocal,
+                                    const QString& pastaSistema)
+{
+    return montar(servidor.trimmed() + QLatin1Char(':'), caminhoBanco, sistemaLocal, pastaSistema);
+}
+
+StringsConexao MontarStringsEmbutidas(const QString& caminhoBanco, const QString& pastaSistema)
+{
+    return montar(QString(), caminhoBanco, SistemaLocalLocal, pastaSistema);
+}
+
+QString CaminhoNoServidor(const QString& stringConexao, const QString& servidor)
+{
+    const QString prefixo = servidor.trimmed() + QLatin1Char(':');
+    return !servidor.trimmed().isEmpty() && stringConexao.startsWith(prefixo) ? stringConexao.mid(prefixo.size()) : stringConexao;
+}
+
+QString AbrirBancos(db::Connection& referencia, db::Connection& principal, const QString& servidor,
+                    const QString& caminhoBanco, int sistemaLocal, const QString& pastaSistema, const QString& usuario,
+                    const QString& senha)
+{
+    try {
+        abrirPar(referencia, principal, MontarStringsConexao(servidor, caminhoBanco, sistemaLocal, pastaSistema), usuario,
+                 senha);
+        return servidor.trimmed();
+    } catch (const db::Error& e) {
+        // A server that answered and refused (a wrong password, say) decides: with a server on the
+        // machine the embedded engine must not take its files.
+        if (sistemaLocal == SistemaLocalRede || !(SemServidor(e) || e.has(isc_io_error)))
+            throw;
+    }
+    abrirPar(referencia, principal, MontarStringsEmbutidas(caminhoBanco, pastaSistema), usuario, senha);
+    return {};
+}
+
+QString MotivoFalhaConexao(const db::Error& erro)
+{
+    const QString arquivo = arquivoDoErro(erro);
+    const QString nomeArquivo = arquivo.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(QDir::toNativeSeparators(arquivo));
+    if (erro.has(isc_login))
+        return QStringLiteral("USUÁRIO OU SENHA RECUSADOS PELO SERVIDOR.");
+    if (SemServidor(erro))
+        return QStringLiteral("O SERVIDOR NÃO RESPONDE: VERIFIQUE O NOME OU IP, A PORTA E SE O FIREBIRD ESTÁ EM EXECUÇÃO NELE.");
+    if (erro.has(isc_io_error)) {
+        switch (erro.osError()) {
+        case ENOENT:
+        case ENOTDIR:
+            return QStringLiteral("ARQUIVO NÃO ENCONTRADO NA PASTA INDICADA") + nomeArquivo + u'.';
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return QStringLiteral("SEM PERMISSÃO PARA ABRIR O ARQUIVO OU SUA PASTA") + nomeArquivo + u'.';
+        default:
+            return QStringLiteral("NÃO FOI POSSÍVEL ABRIR O ARQUIVO") + nomeArquivo + u'.';
+        }
+    }
+    if (erro.has(isc_bad_db_format))
+        return QStringLiteral("O ARQUIVO NÃO É UM BANCO DE DADOS") + nomeArquivo + u'.';
+    if (erro.has(isc_wrong_ods))
+        return QStringLiteral("O ARQUIVO É DE UMA VERSÃO DO FIREBIRD DIFERENTE DA INSTALADA") + nomeArquivo + u'.';
+    if (ConexaoPerdida(erro))
+        return QStringLiteral("A CONEXÃO COM O SERVIDOR FOI PERDIDA.");
+    return erro.text().simplified();
+}
+
+bool SemServidor(const db::Error& erro)
+{
+    return erro.has(isc_network_error) || erro.has(isc_net_connect_err);
+}
+
+bool ConexaoPerdida(const db::Error& erro)
+{
+    for (const long codigo : {isc_conn_lost, isc_net_read_err, isc_net_write_err, isc_lost_db_connection, isc_shutdown,
+                              isc_att_shutdown, isc_network_error})
+        if (erro.has(codigo))
+            return true;
+    return false;
 }

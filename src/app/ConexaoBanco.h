@@ -2,9 +2,15 @@
 
 #include <QString>
 
-// Where the two databases are, as connection strings: "Local" opens the files by path (the
-// embedded engine, or the local server when one holds them); "Rede" reaches them through the server
-// named by `servidor` ("host" or "host/port").
+namespace db {
+class Connection;
+class Error;
+}
+
+// Where the two databases are, as connection strings: "server:folder/QIRO01.FDB" through the server
+// named by `servidor` ("host" or "host/port": for "Rede" the network's server, for "Local" the one of
+// this machine, "localhost"), or, for a Local installation without a server, the plain paths the
+// embedded engine opens.
 struct StringsConexao
 {
     QString principal;  // QIRO01.FDB
@@ -19,8 +25,32 @@ constexpr int SistemaLocalRede = 1;
 // local path without a folder, or a relative one, is taken from the program folder.
 QString PastaDoBanco(const QString& caminhoBanco, int sistemaLocal, const QString& pastaSistema);
 
+// Through the server, in either mode.
 StringsConexao MontarStringsConexao(const QString& servidor, const QString& caminhoBanco, int sistemaLocal,
                                     const QString& pastaSistema);
+// The files themselves, for the embedded engine of a Local installation.
+StringsConexao MontarStringsEmbutidas(const QString& caminhoBanco, const QString& pastaSistema);
 
-// The database file path as the server sees it: the connection string without its "server:" part.
-QString CaminhoNoServidor(const QString& stringConexao, int sistemaLocal);
+// The database file path as the server sees it: the connection string without the "server:" part
+// that `servidor` (empty: the embedded engine) put in front of it.
+QString CaminhoNoServidor(const QString& stringConexao, const QString& servidor);
+
+// Opens the reference database and then the main one with the settings. "Local" asks the Firebird
+// server of this machine first, so that a program started on the server machine never takes the
+// files from the workstations; only when no server answers there, or that server cannot reach the
+// files, the embedded engine opens them (a single-machine installation). Answers the server that
+// holds them, empty for the embedded engine. On failure both are closed and the error that decides
+// is thrown (for Local without a usable server, the embedded engine's: it tells about this
+// machine's files).
+QString AbrirBancos(db::Connection& referencia, db::Connection& principal, const QString& servidor,
+                    const QString& caminhoBanco, int sistemaLocal, const QString& pastaSistema, const QString& usuario,
+                    const QString& senha);
+
+// Why a connection failed, in the user's words, from Firebird's error codes; Firebird's own text
+// for any other failure.
+QString MotivoFalhaConexao(const db::Error& erro);
+// Nothing answered at the server's address: no server runs there, or the machine is unreachable.
+bool SemServidor(const db::Error& erro);
+// The attachment went away under the program: the server stopped, the network fell, or the
+// database or the attachment was shut down.
+bool ConexaoPerdida(const db::Error& erro);

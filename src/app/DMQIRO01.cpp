@@ -68,16 +68,16 @@ UFuncoes::Aviso TDMQIRO01::LerConfiguracao(bool gravarPrimeiroInicio)
 
 bool TDMQIRO01::ConectarBancos(const QString& caminhoBanco)
 {
-    const StringsConexao strings = MontarStringsConexao(Servidor, caminhoBanco, SistemaLocal, PastaSistema);
     try {
-        qiro01Tabs_.open({strings.referencia, Usuario, Senha});
-        qiro01_.open({strings.principal, Usuario, Senha});
+        servidorConectado_ = AbrirBancos(qiro01Tabs_, qiro01_, Servidor, caminhoBanco, SistemaLocal, PastaSistema, Usuario, Senha);
     } catch (const db::Error& e) {
         ultimoErroConexao_ = e.text();
+        motivoFalhaConexao_ = ::MotivoFalhaConexao(e);
         DesconectarBancos();
         return false;
     }
     ultimoErroConexao_.clear();
+    motivoFalhaConexao_.clear();
     MomentoConexao = QDateTime::currentDateTime();
     DataConexao = MomentoConexao.date();
     return true;
@@ -92,6 +92,16 @@ void TDMQIRO01::DesconectarBancos()
             // The attachment is gone either way.
         }
     }
+}
+
+bool TDMQIRO01::ConexaoAtiva()
+{
+    return Conectado() && qiro01Tabs_.alive() && qiro01_.alive();
+}
+
+QString TDMQIRO01::ArquivoPrincipalNoServidor() const
+{
+    return CaminhoNoServidor(qiro01_.params().database, servidorConectado_);
 }
 
 db::Row TDMQIRO01::QryControle()

@@ -25,13 +25,24 @@ public:
     bool PrimeiroInicio() const { return primeiroInicio_; }
     QString ArquivoConfiguracao() const;
 
-    // Connects the reference database and then the main one (folder taken from `caminhoBanco`);
-    // false on any failure, without a word: the caller decides what to tell the user.
+    // Connects the reference database and then the main one (folder taken from `caminhoBanco`;
+    // "Local" through this machine's server when one answers, see AbrirBancos); false on any
+    // failure, without a word: the caller decides what to tell the user.
     bool ConectarBancos(const QString& caminhoBanco);
     void DesconectarBancos();
     bool Conectado() const { return qiro01_.isOpen() && qiro01Tabs_.isOpen(); }
-    // Why the last ConectarBancos failed (Firebird's text), for the log.
+    // Connected, and both databases still answer (a server that stopped or a network that fell is
+    // found here, before a command runs on a dead connection).
+    bool ConexaoAtiva();
+    // Why the last ConectarBancos failed: Firebird's text, for the log, and the reason in the
+    // user's words.
     QString UltimoErroConexao() const { return ultimoErroConexao_; }
+    QString MotivoFalhaConexao() const { return motivoFalhaConexao_; }
+    // The server that holds the open databases ("localhost", the network's server); empty when the
+    // embedded engine opened them. Backups go through the same.
+    QString ServidorConectado() const { return servidorConectado_; }
+    // The main database's file as that server (or this machine) sees it.
+    QString ArquivoPrincipalNoServidor() const;
 
     db::Connection& QIRO01() { return qiro01_; }
     db::Connection& QIRO01TABS() { return qiro01Tabs_; }
@@ -70,4 +81,6 @@ private:
     db::Connection qiro01_;
     bool primeiroInicio_ = false;
     QString ultimoErroConexao_;
+    QString motivoFalhaConexao_;
+    QString servidorConectado_;
 };

@@ -232,6 +232,8 @@ void TFrmPrincipal::ExecutarComando(const QString& chave)
     const bool unico = unicos_.value(chave, true);
     if (unico && emExecucao_.contains(chave))
         return;
+    if (!garantirConexao(chave))
+        return;
     emExecucao_.insert(chave);
     const Comando executar = *comando; // the command may register others while it runs
     try {
@@ -241,6 +243,29 @@ void TFrmPrincipal::ExecutarComando(const QString& chave)
         throw;
     }
     emExecucao_.remove(chave);
+}
+
+bool TFrmPrincipal::garantirConexao(const QString& chave)
+{
+    // Help and the settings work without the databases; the settings are how a moved server is
+    // reached again.
+    static const QSet<QString> semBanco{QStringLiteral("Configuracoes"), QStringLiteral("AjudaLeiame"),
+                                        QStringLiteral("AjudaSobre"), QStringLiteral("AjudaLayout")};
+    if (semBanco.contains(chave) || dm_.ConexaoAtiva())
+        return true;
+    const MessageButton resposta = UFuncoes::Mensagem(
+        QStringLiteral("A CONEXÃO COM O BANCO DE DADOS FOI PERDIDA!\r\nDESEJA CONECTAR NOVAMENTE? (NÃO: O SISTEMA SERÁ FECHADO)"),
+        QStringLiteral("ATENÇÃO"), 0);
+    if (resposta == MessageButton::Yes) {
+        dm_.DesconectarBancos();
+        if (dm_.ConectarBancos(dm_.CaminhoBanco))
+            return true;
+        UFuncoes::Mensagem(QStringLiteral("NÃO FOI POSSÍVEL A CONEXÃO COM O BANCO DE DADOS.\r\nMOTIVO: %1\r\n\r\nO SISTEMA SERÁ FECHADO.")
+                               .arg(dm_.MotivoFalhaConexao()),
+                           QStringLiteral("ERRO"), 2);
+    }
+    close();
+    return false;
 }
 
 bool TFrmPrincipal::VerificarVersao()

@@ -52,6 +52,8 @@ private:
     void adicionarItens(class QMenu* menu, const std::vector<ItemMenu>& itens);
     void montarBotoes(class QBoxLayout* layout);
     void aplicarRestricoes(bool restringir);
+    // Before a command: a connection lost meanwhile is offered again, or the program closes.
+    bool garantirConexao(const QString& chave);
     void atualizarStatus();
     void primeiraExibicao();
 

@@ -1,5 +1,29 @@
 #include "app/InicioPrograma.h"
 
+namespace {
+
+const QString semConexao = QStringLiteral("NÃO FOI POSSÍVEL A CONEXÃO COM O BANCO DE DADOS.\r\n"
+                                          "FAVOR INDIQUE O CAMINHO DO BANCO DE DADOS NA TELA DE CONFIGURAÇÃO!");
+
+// Connects and makes sure the main database is this program's; the reason, in the user's words,
+// when not.
+QString conectar(TDMQIRO01& dm)
+{
+    if (!dm.ConectarBancos(dm.CaminhoBanco))
+        return dm.MotivoFalhaConexao();
+    try {
+        if (dm.QIRO01().tableExists(QStringLiteral("TB_CONTROLE")))
+            return {};
+    } catch (const db::Error& e) {
+        dm.DesconectarBancos();
+        return e.text().simplified();
+    }
+    dm.DesconectarBancos();
+    return QStringLiteral("O ARQUIVO INDICADO NÃO É UM BANCO DE DADOS DO QIRO-01 (NÃO TEM A TABELA TB_CONTROLE).");
+}
+
+} // namespace
+
 ResultadoInicio IniciarConexao(TDMQIRO01& dm, const InteracaoInicio& interacao, bool gravarConfiguracao)
 {
     const auto avisar = [&](const UFuncoes::Aviso& aviso) {
@@ -13,11 +37,11 @@ ResultadoInicio IniciarConexao(TDMQIRO01& dm, const InteracaoInicio& interacao, 
     // is nothing to configure and the first-start values are tried as they are.
     if (dm.PrimeiroInicio() && gravarConfiguracao && !configurar())
         return ResultadoInicio::Encerrar;
-    if (!dm.ConectarBancos(dm.CaminhoBanco)) {
-        avisar({QStringLiteral("NÃO FOI POSSÍVEL A CONEXÃO COM O BANCO DE DADOS.\r\n"
-                               "FAVOR INDIQUE O CAMINHO DO BANCO DE DADOS NA TELA DE CONFIGURAÇÃO!"),
-                QStringLiteral("AVISO"), -1});
-        if (!configurar() || !dm.ConectarBancos(dm.CaminhoBanco))
+    // The program's words, then why: a wrong password or a server that is down is no wrong path.
+    const QString motivo = conectar(dm);
+    if (!motivo.isEmpty()) {
+        avisar({semConexao + QStringLiteral("\r\n\r\nMOTIVO: ") + motivo, QStringLiteral("AVISO"), -1});
+        if (!configurar() || !conectar(dm).isEmpty())
             return ResultadoInicio::Encerrar;
     }
     try {

@@ -97,11 +97,8 @@ int ComandoBanco::executarCom(const QString& pasta, const QCommandLineParser& pa
     TDMQIRO01 dm(pasta);
     InteracaoInicio interacao;
     interacao.avisar = [&](const UFuncoes::Aviso& aviso) { terminal.mensagem(aviso.texto); };
-    if (IniciarConexao(dm, interacao, false) != ResultadoInicio::Pronto) {
-        if (!dm.UltimoErroConexao().isEmpty())
-            terminal.mensagem(dm.UltimoErroConexao().trimmed());
+    if (IniciarConexao(dm, interacao, false) != ResultadoInicio::Pronto)
         return Falhou;
-    }
     const DecisaoAtualizacao atualizacao = DecidirAtualizacao(dm);
     if (atualizacao.necessaria) {
         terminal.mensagem(QStringLiteral("O BANCO DE DADOS ESTÁ NA VERSÃO %1 E ESTE PROGRAMA É DA VERSÃO %2!\r\n"

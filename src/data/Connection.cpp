@@ -129,6 +129,18 @@ void Connection::open(const ConnectionParams& params)
     ++generation_;
 }
 
+bool Connection::alive()
+{
+    if (!attachment_)
+        return false;
+    try {
+        fbapi::guarded([&](auto* st) { attachment_->ping(st); });
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 void Connection::close()
 {
     if (!attachment_)

@@ -96,6 +96,9 @@ public:
     void open(const ConnectionParams& params);
     void close();
     bool isOpen() const { return attachment_ != nullptr; }
+    // Open and answering: false once the server or the network went away, or the attachment was
+    // shut down.
+    bool alive();
     const ConnectionParams& params() const { return params_; }
 
     // Creates an empty database file; the connection is left closed.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cstdlib>
+#include <ibase.h>
 #include <unistd.h>
 
 namespace db::fbapi {
@@ -54,6 +55,31 @@ QString statusText(Firebird::IStatus* status)
     char buffer[4096];
     util()->formatStatus(buffer, sizeof buffer, status);
     return QString::fromUtf8(buffer).trimmed();
+}
+
+Error errorOf(Firebird::IStatus* status)
+{
+    std::vector<long> codes;
+    int osError = 0;
+    // The status vector: pairs of an argument kind and its value, a counted string taking three.
+    for (const intptr_t* v = status->getErrors(); v && *v != isc_arg_end;) {
+        switch (v[0]) {
+        case isc_arg_gds:
+            codes.push_back(long(v[1]));
+            v += 2;
+            break;
+        case isc_arg_unix:
+            osError = int(v[1]);
+            v += 2;
+            break;
+        case isc_arg_cstring:
+            v += 3;
+            break;
+        default:
+            v += 2;
+        }
+    }
+    return Error(statusText(status), std::move(codes), osError);
 }
 
 Xpb::Xpb(unsigned kind)

@@ -15,6 +15,8 @@ Firebird::IUtil* util();
 Firebird::IProvider* provider();
 
 QString statusText(Firebird::IStatus* status);
+// The error of a failed call: its text, its error codes and the operating system's error number.
+Error errorOf(Firebird::IStatus* status);
 
 // Runs `call` with a throwing status wrapper and turns a Firebird failure into db::Error.
 template <typename F>
@@ -29,7 +31,7 @@ auto guarded(F&& call)
     try {
         return call(&status);
     } catch (const Firebird::FbException& e) {
-        throw Error(statusText(e.getStatus()));
+        throw errorOf(e.getStatus());
     }
 }
 

@@ -113,10 +113,11 @@ TEST(Configuracao, ConnectionStringsUseOnlyTheFolderOfThePath)
         {"srv", "C:\\X\\ANY.FDB", 1, "srv:C:\\X\\QIRO01.FDB", "srv:C:\\X\\QIRO01TABS.FDB"},
         {"192.168.0.2/3051", "/dados/banco/QUALQUER.FDB", 1, "192.168.0.2/3051:/dados/banco/QIRO01.FDB",
          "192.168.0.2/3051:/dados/banco/QIRO01TABS.FDB"},
-        {"localhost", "/dados/banco/OUTRO.FDB", 0, "/dados/banco/QIRO01.FDB", "/dados/banco/QIRO01TABS.FDB"},
+        // Local goes through the server of this machine first.
+        {"localhost", "/dados/banco/OUTRO.FDB", 0, "localhost:/dados/banco/QIRO01.FDB", "localhost:/dados/banco/QIRO01TABS.FDB"},
         // A local path without a folder, or a relative one, is taken from the program folder.
-        {"localhost", "QIRO01.FDB", 0, "/opt/qiro/QIRO01.FDB", "/opt/qiro/QIRO01TABS.FDB"},
-        {"localhost", "BANCO/QIRO01.FDB", 0, "/opt/qiro/BANCO/QIRO01.FDB", "/opt/qiro/BANCO/QIRO01TABS.FDB"},
+        {"localhost", "QIRO01.FDB", 0, "localhost:/opt/qiro/QIRO01.FDB", "localhost:/opt/qiro/QIRO01TABS.FDB"},
+        {"localhost", "BANCO/QIRO01.FDB", 0, "localhost:/opt/qiro/BANCO/QIRO01.FDB", "localhost:/opt/qiro/BANCO/QIRO01TABS.FDB"},
         {"srv", "QIRO01.FDB", 1, "srv:QIRO01.FDB", "srv:QIRO01TABS.FDB"},
     };
     for (const Case& c : cases) {
@@ -124,8 +125,11 @@ TEST(Configuracao, ConnectionStringsUseOnlyTheFolderOfThePath)
         EXPECT_EQ(s.principal, c.principal) << c.caminho.toStdString();
         EXPECT_EQ(s.referencia, c.referencia) << c.caminho.toStdString();
     }
-    EXPECT_EQ(CaminhoNoServidor("srv:C:\\X\\QIRO01.FDB", 1), "C:\\X\\QIRO01.FDB");
-    EXPECT_EQ(CaminhoNoServidor("/x/QIRO01.FDB", 0), "/x/QIRO01.FDB");
+    // Without a server, the embedded engine opens the files themselves.
+    EXPECT_EQ(MontarStringsEmbutidas("BANCO/QIRO01.FDB", programa).principal, "/opt/qiro/BANCO/QIRO01.FDB");
+    EXPECT_EQ(CaminhoNoServidor("srv:C:\\X\\QIRO01.FDB", "srv"), "C:\\X\\QIRO01.FDB");
+    EXPECT_EQ(CaminhoNoServidor("localhost:/x/QIRO01.FDB", "localhost"), "/x/QIRO01.FDB");
+    EXPECT_EQ(CaminhoNoServidor("/x/QIRO01.FDB", ""), "/x/QIRO01.FDB");
 }
 
 TEST(Configuracao, WindowValuesByMode)

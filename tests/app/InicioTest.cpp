@@ -1,5 +1,6 @@
 #include "app/Aplicacao.h"
 #include "app/AplicacaoQt.h"
+#include "app/ConexaoBanco.h"
 #include "app/FrmConfiguracao.h"
 #include "app/FrmPrincipal.h"
 #include "support/FirebirdServer.h"
@@ -12,7 +13,10 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 namespace {
 
@@ -125,7 +129,10 @@ TEST(Inicio, AFolderWithoutTheDatabasesGetsOneChanceToBeCorrected)
         EXPECT_EQ(i.app.Iniciar(), corrige);
         EXPECT_EQ(i.configuracoes, 1);
         ASSERT_EQ(presenter.boxes.size(), 1u);
-        EXPECT_EQ(presenter.boxes[0].text, semConexao);
+        // The program's words, then why in the user's: here, no database in that folder.
+        EXPECT_EQ(presenter.boxes[0].text.toStdString(),
+                  (semConexao + "\r\n\r\nMOTIVO: ARQUIVO NÃO ENCONTRADO NA PASTA INDICADA (" + pasta.file("VAZIA/QIRO01TABS.FDB") + ").")
+                      .toStdString());
         EXPECT_EQ(presenter.boxes[0].title, "AVISO");
         EXPECT_EQ(presenter.boxes[0].icon, MessageIcon::None);
         EXPECT_EQ(presenter.boxes[0].buttons, std::vector<MessageButton>{MessageButton::Ok});
@@ -144,10 +151,13 @@ TEST(Inicio, NetworkInstallationThroughAFirebirdServer)
         QString ip;
         QString senha;
         bool conecta;
+        QString motivo;
     };
-    for (const Case& c : std::vector<Case>{{servidor.host(), "pluvianes", true},
-                                           {servidor.host(), "errada", false},
-                                           {QStringLiteral("127.0.0.1/%1").arg(servidor.port() == 65000 ? 65001 : 65000), "pluvianes", false}}) {
+    for (const Case& c : std::vector<Case>{
+             {servidor.host(), "pluvianes", true, {}},
+             {servidor.host(), "errada", false, QString::fromUtf8("USUÁRIO OU SENHA RECUSADOS PELO SERVIDOR.")},
+             {QStringLiteral("127.0.0.1/%1").arg(servidor.port() == 65000 ? 65001 : 65000), "pluvianes", false,
+              QString::fromUtf8("O SERVIDOR NÃO RESPONDE: VERIFIQUE O NOME OU IP, A PORTA E SE O FIREBIRD ESTÁ EM EXECUÇÃO NELE.")}}) {
         pasta.write("QIRO01.ibb", ibb(dbs.files().main, c.ip, 1, c.senha));
         RecordingPresenter presenter;
         Inicio i(pasta.path());
@@ -159,7 +169,7 @@ TEST(Inicio, NetworkInstallationThroughAFirebirdServer)
                           .toString(),
                       "TCPv4");
         } else {
-            EXPECT_EQ(presenter.texts(), QStringList{semConexao});
+            EXPECT_EQ(presenter.texts(), QStringList{semConexao + "\r\n\r\nMOTIVO: " + c.motivo});
         }
     }
 }
@@ -265,4 +275,74 @@ TEST(Inicio, QtsOwnDialogsSpeakPortuguese)
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:").toStdString(), "Procurar em:");
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:").toStdString(), "&Nome do arquivo:");
     EXPECT_EQ(QCoreApplication::translate("QPrintPreviewDialog", "Print Preview").toStdString(), "Visualizar impressão");
+}
+
+// Every connection failure used to send the user to the path; the reason is now told in words.
+TEST(Inicio, AFailedConnectionSaysWhyInPortuguese)
+{
+    const struct
+    {
+        std::vector<long> codigos;
+        int erroSistema;
+        const char* texto;
+        const char* motivo;
+    } casos[] = {
+        {{isc_login}, 0, "Your user name and password are not defined", "USUÁRIO OU SENHA RECUSADOS PELO SERVIDOR."},
+        {{isc_network_error, isc_net_connect_err}, ECONNREFUSED, "Unable to complete network request to host",
+         "O SERVIDOR NÃO RESPONDE: VERIFIQUE O NOME OU IP, A PORTA E SE O FIREBIRD ESTÁ EM EXECUÇÃO NELE."},
+        {{isc_io_error, isc_io_open_err}, ENOENT, "I/O error during \"open\" operation for file \"/d/QIRO01.FDB\"",
+         "ARQUIVO NÃO ENCONTRADO NA PASTA INDICADA (/d/QIRO01.FDB)."},
+        {{isc_io_error, isc_io_open_err}, EACCES, "I/O error during \"open\" operation for file \"/d/QIRO01.FDB\"",
+         "SEM PERMISSÃO PARA ABRIR O ARQUIVO OU SUA PASTA (/d/QIRO01.FDB)."},
+        {{isc_bad_db_format}, 0, "file /d/QIRO01.FDB is not a valid database",
+         "O ARQUIVO NÃO É UM BANCO DE DADOS (/d/QIRO01.FDB)."},
+        {{isc_att_shutdown}, 0, "connection shutdown", "A CONEXÃO COM O SERVIDOR FOI PERDIDA."},
+        {{335544569}, 0, "Dynamic SQL Error", "Dynamic SQL Error"},
+    };
+    for (const auto& c : casos) {
+        const db::Error erro(QString::fromUtf8(c.texto), c.codigos, c.erroSistema);
+        EXPECT_EQ(MotivoFalhaConexao(erro).toStdString(), c.motivo);
+    }
+}
+
+// A file that is no database of this program is no reason to end with Firebird's English text: the
+// user is told and gets the configuration window.
+TEST(Inicio, AFileThatIsNotThisProgramsDatabaseIsSaidSo)
+{
+    TestDatabases dbs;
+    TempFolder pasta;
+    const struct
+    {
+        std::function<void(const QString& pastaBanco)> preparar;
+        const char* motivo;
+    } casos[] = {
+        // The reference database where the main one should be: a database, but without TB_CONTROLE.
+        {[&](const QString& p) {
+             QFile::copy(dbs.files().reference, QDir(p).filePath("QIRO01.FDB"));
+             QFile::copy(dbs.files().reference, QDir(p).filePath("QIRO01TABS.FDB"));
+         },
+         "O ARQUIVO INDICADO NÃO É UM BANCO DE DADOS DO QIRO-01 (NÃO TEM A TABELA TB_CONTROLE)."},
+        {[&](const QString& p) {
+             QFile::copy(dbs.files().main, QDir(p).filePath("QIRO01.FDB"));
+             QFile f(QDir(p).filePath("QIRO01TABS.FDB"));
+             f.open(QIODevice::WriteOnly);
+             f.write(QByteArray(16384, 'x'));
+         },
+         "O ARQUIVO NÃO É UM BANCO DE DADOS ("},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        const QString banco = pasta.file(QStringLiteral("B%1").arg(++n));
+        QDir().mkpath(banco);
+        c.preparar(banco);
+        pasta.write("QIRO01.ibb", ibb(QDir(banco).filePath("QIRO01.FDB")));
+        RecordingPresenter presenter;
+        Inicio i(pasta.path());
+        EXPECT_FALSE(i.app.Iniciar());
+        EXPECT_EQ(i.configuracoes, 1);
+        ASSERT_EQ(presenter.boxes.size(), 1u);
+        EXPECT_TRUE(presenter.boxes[0].text.startsWith(semConexao + "\r\n\r\nMOTIVO: " + QString::fromUtf8(c.motivo)))
+            << presenter.boxes[0].text.toStdString();
+        EXPECT_FALSE(i.app.DM().Conectado());
+    }
 }

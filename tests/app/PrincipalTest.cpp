@@ -129,3 +129,45 @@ TEST_F(PrincipalTest, CommandsRunOnceAtATimeAndThoseNotBuiltYetSaySo)
     janela.ExecutarComando("NaoExiste");
     EXPECT_EQ(presenter.boxes.size(), 2u);
 }
+
+// A connection lost under the program (a server stopped, a network cable pulled; here the
+// attachment is shut down from another one) is found by the next command, which offers to connect
+// again or closes the program, instead of running on a dead connection.
+TEST_F(PrincipalTest, ACommandAfterALostConnectionOffersToConnectAgain)
+{
+    TFrmPrincipal janela(dm);
+    janela.show();
+    int executado = 0;
+    janela.DefinirComando("CadastroPaciente", [&] {
+        ++executado;
+        dm.QIRO01().selectValue("SELECT COUNT(*) FROM TB_PACIENTE");
+    });
+    const auto derrubar = [&] {
+        const db::Value id = dm.QIRO01().selectValue("SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
+        auto outra = dbs.openMain();
+        outra->execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID", {{"ID", id}});
+        outra->transaction().commit();
+    };
+    const QString pergunta =
+        QString::fromUtf8("A CONEXÃO COM O BANCO DE DADOS FOI PERDIDA!\r\nDESEJA CONECTAR NOVAMENTE? (NÃO: O SISTEMA SERÁ FECHADO)");
+
+    derrubar();
+    presenter.answer(MessageButton::Yes);
+    janela.ExecutarComando("CadastroPaciente");
+    EXPECT_EQ(presenter.texts(), QStringList{pergunta});
+    EXPECT_EQ(executado, 1);
+    EXPECT_TRUE(janela.isVisible());
+
+    // Help needs no database: it is not held up.
+    presenter.boxes.clear();
+    derrubar();
+    janela.ExecutarComando("AjudaLayout");
+    EXPECT_EQ(presenter.texts(), QStringList{QString::fromUtf8("ESTA FUNÇÃO AINDA NÃO ESTÁ DISPONÍVEL NESTA VERSÃO DO QIRO-01!")});
+
+    presenter.boxes.clear();
+    presenter.answer(MessageButton::No);
+    janela.ExecutarComando("CadastroPaciente");
+    EXPECT_EQ(presenter.texts(), QStringList{pergunta});
+    EXPECT_EQ(executado, 1);
+    EXPECT_FALSE(janela.isVisible());
+}
