@@ -3,6 +3,7 @@
 #include "app/ConexaoBanco.h"
 #include "app/DMQIRO01.h"
 #include "app/IniFile.h"
+#include "data/Connection.h"
 
 #include <QDir>
 
@@ -35,6 +36,22 @@ UFuncoes::Aviso ValidarDadosConfiguracao(const DadosConfiguracao& dados)
 {
     if (dados.rede && dados.servidor.trimmed().isEmpty())
         return {QStringLiteral("CAMPO SERVIDOR NÃO PREENCHIDO!"), QStringLiteral("AVISO"), 1};
+    return {};
+}
+
+QString TestarDadosConfiguracao(const DadosConfiguracao& dados, const QString& pastaSistema)
+{
+    db::Connection referencia;
+    db::Connection principal;
+    try {
+        AbrirBancos(referencia, principal, dados.servidor.trimmed(), dados.caminho.trimmed(),
+                    dados.rede ? SistemaLocalRede : SistemaLocalLocal, pastaSistema, dados.usuario.trimmed(),
+                    dados.senha.trimmed());
+        if (!principal.tableExists(QStringLiteral("TB_CONTROLE")))
+            return QStringLiteral("O ARQUIVO INDICADO NÃO É UM BANCO DE DADOS DO QIRO-01 (NÃO TEM A TABELA TB_CONTROLE).");
+    } catch (const db::Error& e) {
+        return MotivoFalhaConexao(e);
+    }
     return {};
 }
 

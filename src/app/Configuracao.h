@@ -29,6 +29,11 @@ bool GravarDadosConfiguracao(const QString& arquivo, const DadosConfiguracao& da
 // server. Empty when nothing.
 UFuncoes::Aviso ValidarDadosConfiguracao(const DadosConfiguracao& dados);
 
+// Tries the values as the program will use them at its next start (both databases, through the
+// server or, for a Local installation without one, the embedded engine) and that the main database
+// is this program's. Empty when they work; otherwise why not, in the user's words.
+QString TestarDadosConfiguracao(const DadosConfiguracao& dados, const QString& pastaSistema);
+
 // Writes the values to the data module's file and makes them the run's settings. A file that
 // cannot be written changes nothing and comes back as the error to show: restarting without the new
 // settings on disk would silently throw them away.

@@ -55,8 +55,6 @@ TFrmConfiguracao::TFrmConfiguracao(TDMQIRO01& dm, ControleExecucao& execucao, QW
     senha_->setEchoMode(QLineEdit::Password);
     senha_->setStyleSheet("lineedit-password-character: 35;"); // "#"
     caminho_ = edit("EdtCaminho");
-    caminho_->setReadOnly(true);
-    caminho_->setToolTip(QStringLiteral("Clique no botao ao lado para indicar o caminho"));
     caminho_->setMinimumWidth(360);
     procurar_ = new QToolButton;
     procurar_->setObjectName("BtnProcurar");
@@ -89,6 +87,7 @@ TFrmConfiguracao::TFrmConfiguracao(TDMQIRO01& dm, ControleExecucao& execucao, QW
     layout->addWidget(grupo);
     resize(480, 330);
     local_->setChecked(true);
+    mostrarCaminho(false);
 }
 
 void TFrmConfiguracao::showEvent(QShowEvent* event)
@@ -100,7 +99,8 @@ void TFrmConfiguracao::showEvent(QShowEvent* event)
 void TFrmConfiguracao::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        escolherArquivo();
+        if (procurar_->isEnabled())
+            escolherArquivo();
         return;
     }
     TFrmPadraoPesquisa::keyPressEvent(event);
@@ -112,6 +112,7 @@ void TFrmConfiguracao::carregar()
     (d.rede ? rede_ : local_)->setChecked(true);
     servidor_->setEnabled(d.rede);
     servidor_->setText(d.servidor);
+    mostrarCaminho(d.rede);
     usuario_->setText(d.usuario);
     senha_->setText(d.senha);
     caminho_->setText(d.caminho);
@@ -121,6 +122,17 @@ void TFrmConfiguracao::escolherModo(bool rede)
 {
     servidor_->setEnabled(rede);
     servidor_->setText(rede ? QString() : QStringLiteral("localhost"));
+    mostrarCaminho(rede);
+}
+
+void TFrmConfiguracao::mostrarCaminho(bool rede)
+{
+    // On a workstation the path is the server's: it is typed (the last one stays offered), and
+    // this machine's file dialog has nothing to say about it.
+    caminho_->setReadOnly(!rede);
+    caminho_->setToolTip(rede ? QStringLiteral("Digite o caminho do QIRO01.FDB como o servidor o vê (ex.: C:\\QIRO01\\BANCO\\QIRO01.FDB)")
+                              : QStringLiteral("Clique no botao ao lado para indicar o caminho"));
+    procurar_->setEnabled(!rede);
 }
 
 void TFrmConfiguracao::escolherArquivo()
@@ -149,6 +161,17 @@ void TFrmConfiguracao::confirmar()
     if (UFuncoes::Mensagem(QStringLiteral("O SISTEMA SERÁ FECHADO APÓS A APLICAÇÃO DAS CONFIGURAÇÕES!\r\nCONFIRMA A CONFIGURAÇÃO?"),
                            QStringLiteral("AVISO"), 0)
         != MessageButton::Yes)
+        return;
+    // Only the server can tell whether a path on it is right: the values are tried before they are
+    // kept, and a failure says why (a server that is down today may still be meant).
+    setCursor(Qt::WaitCursor);
+    const QString motivo = TestarDadosConfiguracao(d, dm_.PastaSistema);
+    unsetCursor();
+    if (!motivo.isEmpty()
+        && !UFuncoes::Confirmar(QStringLiteral("NÃO FOI POSSÍVEL A CONEXÃO COM O BANCO DE DADOS COM ESTA CONFIGURAÇÃO.\r\n"
+                                               "MOTIVO: %1\r\n\r\nDESEJA GRAVAR A CONFIGURAÇÃO MESMO ASSIM?")
+                                    .arg(motivo),
+                                MessageButton::No))
         return;
     if (const UFuncoes::Aviso erro = AplicarDadosConfiguracao(dm_, d); !erro.vazio()) {
         UFuncoes::Mostrar(erro);

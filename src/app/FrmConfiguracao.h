@@ -27,6 +27,7 @@ protected:
 private:
     void carregar();
     void escolherModo(bool rede);
+    void mostrarCaminho(bool rede);
     void escolherArquivo();
     void confirmar();
 

@@ -215,6 +215,17 @@ TEST_F(ConfiguracaoJanelaTest, ShowsTheFileAndSwitchesModes)
     w<QRadioButton>("RbLocal")->click();
     EXPECT_EQ(w<QLineEdit>("EdtServidor")->text(), "localhost");
 
+    // Local: the path is this machine's, chosen in the file dialog; Rede: it is the server's, typed.
+    EXPECT_TRUE(w<QLineEdit>("EdtCaminho")->isReadOnly());
+    w<QRadioButton>("RbRede")->click();
+    EXPECT_FALSE(w<QLineEdit>("EdtCaminho")->isReadOnly());
+    EXPECT_FALSE(w<QToolButton>("BtnProcurar")->isEnabled());
+    EXPECT_EQ(w<QLineEdit>("EdtCaminho")->text(), "/dados/QIRO01.FDB");
+    QTest::keyClick(janela.get(), Qt::Key_F1);
+    EXPECT_TRUE(presenter.dialogs.empty());
+    w<QRadioButton>("RbLocal")->click();
+    EXPECT_TRUE(w<QLineEdit>("EdtCaminho")->isReadOnly());
+
     presenter.answerFile("/outro/QIRO01.FDB");
     QTest::mouseClick(w<QToolButton>("BtnProcurar"), Qt::LeftButton);
     ASSERT_EQ(presenter.dialogs.size(), 1u);
@@ -232,7 +243,7 @@ TEST_F(ConfiguracaoJanelaTest, ConfirmingWritesOnlyAfterEveryCheckAndRestarts)
     EXPECT_EQ(presenter.boxes[0].text, QString::fromUtf8("CAMPO SERVIDOR NÃO PREENCHIDO!"));
     EXPECT_EQ(presenter.boxes[0].icon, MessageIcon::Warning);
 
-    QTest::keyClicks(w<QLineEdit>("EdtServidor"), "  srv01 ");
+    QTest::keyClicks(w<QLineEdit>("EdtServidor"), "  127.0.0.1/1 ");
     presenter.answer(MessageButton::No);
     QTest::mouseClick(w<QPushButton>("BtnConfirmar"), Qt::LeftButton);
     EXPECT_EQ(presenter.boxes.back().title, "AVISO");
@@ -241,11 +252,27 @@ TEST_F(ConfiguracaoJanelaTest, ConfirmingWritesOnlyAfterEveryCheckAndRestarts)
     EXPECT_TRUE(janela->isVisible());
     EXPECT_EQ(execucao.reiniciar, 0);
 
+    // Nothing answers at that address: the connection test says why and the window asks whether to
+    // keep the values anyway; No keeps the window open, Yes writes and restarts.
+    presenter.boxes.clear();
+    presenter.answer(MessageButton::Yes);
+    presenter.answer(MessageButton::No);
+    QTest::mouseClick(w<QPushButton>("BtnConfirmar"), Qt::LeftButton);
+    ASSERT_EQ(presenter.boxes.size(), 2u);
+    EXPECT_EQ(presenter.boxes[1].text.toStdString(),
+              "NÃO FOI POSSÍVEL A CONEXÃO COM O BANCO DE DADOS COM ESTA CONFIGURAÇÃO.\r\nMOTIVO: O SERVIDOR NÃO RESPONDE: "
+              "VERIFIQUE O NOME OU IP, A PORTA E SE O FIREBIRD ESTÁ EM EXECUÇÃO NELE.\r\n\r\n"
+              "DESEJA GRAVAR A CONFIGURAÇÃO MESMO ASSIM?");
+    EXPECT_EQ(presenter.boxes[1].preselected, MessageButton::No);
+    EXPECT_EQ(readAll(arquivo), antes);
+    EXPECT_EQ(execucao.reiniciar, 0);
+
+    presenter.answer(MessageButton::Yes);
     presenter.answer(MessageButton::Yes);
     QTest::mouseClick(w<QPushButton>("BtnConfirmar"), Qt::LeftButton);
-    EXPECT_EQ(readAll(arquivo), ibb("/dados/QIRO01.FDB", "srv01", 1));
+    EXPECT_EQ(readAll(arquivo), ibb("/dados/QIRO01.FDB", "127.0.0.1/1", 1));
     EXPECT_EQ(execucao.reiniciar, 1);
-    EXPECT_EQ(dm.Servidor, "srv01");
+    EXPECT_EQ(dm.Servidor, "127.0.0.1/1");
     EXPECT_EQ(dm.SistemaLocal, 1);
     EXPECT_EQ(janela->result(), QDialog::Accepted);
 }
@@ -255,6 +282,7 @@ TEST_F(ConfiguracaoJanelaTest, ASettingThatCannotBeWrittenIsNotThrownAway)
     QFile::remove(arquivo);
     QDir().mkpath(arquivo); // a folder where the file should be
     presenter.answer(MessageButton::Yes);
+    presenter.answer(MessageButton::Yes); // kept although /dados holds no database
     QTest::mouseClick(w<QPushButton>("BtnConfirmar"), Qt::LeftButton);
     EXPECT_EQ(presenter.boxes.back().title, "ERRO");
     EXPECT_EQ(execucao.reiniciar, 0);
@@ -345,4 +373,67 @@ TEST(Inicio, AFileThatIsNotThisProgramsDatabaseIsSaidSo)
             << presenter.boxes[0].text.toStdString();
         EXPECT_FALSE(i.app.DM().Conectado());
     }
+}
+
+// The network set-up of the README, the workstation done from the configuration window alone: the
+// program on the server machine works "Local" through that machine's Firebird server, never taking
+// the files for itself, and a workstation configured for "Rede" works on the same databases at
+// the same time.
+TEST(Inicio, AServerMachineAndAWorkstationWorkAtOnce)
+{
+    FirebirdServer servidor;
+    if (!servidor.problem().isEmpty())
+        GTEST_SKIP() << servidor.problem().toStdString();
+    TestDatabases dbs;
+    TempFolder noServidor;
+    TempFolder estacao;
+    RecordingPresenter presenter;
+
+    // This machine's server is the one of the test, on a port of its own.
+    noServidor.write("QIRO01.ibb", ibb(dbs.files().main, servidor.host(), 0));
+    Inicio programaServidor(noServidor.path());
+    ASSERT_TRUE(programaServidor.app.Iniciar()) << presenter.texts().join(" | ").toStdString();
+    TDMQIRO01& dmServidor = programaServidor.app.DM();
+    EXPECT_EQ(dmServidor.ServidorConectado(), servidor.host());
+
+    // The workstation's first start opens the configuration window; the installer types it in.
+    Inicio primeiroInicio(estacao.path());
+    primeiroInicio.aoConfigurar = [&] {
+        ExecucaoGravada execucao;
+        TFrmConfiguracao janela(primeiroInicio.app.DM(), execucao);
+        janela.show();
+        janela.findChild<QRadioButton*>("RbRede")->click();
+        const auto digitar = [&](const char* campo, const QString& texto) {
+            auto* e = janela.findChild<QLineEdit*>(campo);
+            e->selectAll();
+            QTest::keyClicks(e, texto);
+        };
+        digitar("EdtServidor", servidor.host());
+        digitar("EdtUsuario", TestDatabases::user);
+        digitar("EdtSenha", TestDatabases::password);
+        digitar("EdtCaminho", dbs.files().main); // the path as the server sees it
+        presenter.answer(MessageButton::Yes);
+        QTest::mouseClick(janela.findChild<QPushButton*>("BtnConfirmar"), Qt::LeftButton);
+        EXPECT_EQ(execucao.reiniciar, 1);
+        primeiroInicio.execucao->Reiniciar();
+    };
+    EXPECT_FALSE(primeiroInicio.app.Iniciar());
+    // Only the question was asked: the connection test passed.
+    EXPECT_EQ(presenter.texts(), QStringList{QString::fromUtf8("O SISTEMA SERÁ FECHADO APÓS A APLICAÇÃO DAS CONFIGURAÇÕES!\r\n"
+                                                               "CONFIRMA A CONFIGURAÇÃO?")});
+
+    // The restarted workstation connects through the server while the server machine's program runs.
+    Inicio programaEstacao(estacao.path());
+    ASSERT_TRUE(programaEstacao.app.Iniciar()) << presenter.texts().join(" | ").toStdString();
+    TDMQIRO01& dmEstacao = programaEstacao.app.DM();
+    EXPECT_EQ(dmEstacao.SistemaLocal, 1);
+    EXPECT_EQ(dmEstacao.ServidorConectado(), servidor.host());
+
+    dmServidor.QIRO01().execute("INSERT INTO TB_PACIENTE (NU_PRONTUARIO, NO_PACIENTE) VALUES ('000000000001', 'DO SERVIDOR')");
+    dmServidor.QIRO01().transaction().commitRetaining();
+    dmEstacao.QIRO01().execute("INSERT INTO TB_PACIENTE (NU_PRONTUARIO, NO_PACIENTE) VALUES ('000000000002', 'DA ESTACAO')");
+    dmEstacao.QIRO01().transaction().commitRetaining();
+    for (TDMQIRO01* dm : {&dmServidor, &dmEstacao})
+        EXPECT_EQ(dm->QIRO01().selectValue("SELECT LIST(NO_PACIENTE, ',') FROM (SELECT NO_PACIENTE FROM TB_PACIENTE ORDER BY 1)").toString(),
+                  "DA ESTACAO,DO SERVIDOR");
 }
