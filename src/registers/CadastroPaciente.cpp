@@ -3,6 +3,8 @@
 #include "data/Convencoes.h"
 #include "data/CopiasCadastro.h"
 #include "data/DbError.h"
+#include "data/EditCopy.h"
+#include "data/QueryModel.h"
 #include "rules/UFuncoes.h"
 
 #include <QDate>
@@ -10,6 +12,8 @@
 namespace {
 
 const QString kBase = QStringLiteral("SELECT * FROM TB_PACIENTE");
+// A screenful and some: the list reads further batches as it is scrolled.
+constexpr int kLote = 100;
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 bool branco(const QString& texto)
@@ -157,8 +161,13 @@ QString ColunaCriterio(CriterioPaciente criterio)
 }
 
 CadastroPaciente::CadastroPaciente(db::Connection& principal, db::Connection& tabs)
-    : principal_(principal), consultas_(tabs, principal), copia_(db::CopiaPaciente(principal))
+    : principal_(principal), consultas_(tabs, principal), lista_(std::make_unique<db::QueryModel>(principal, kLote)),
+      copia_(db::CopiaPaciente(principal))
 {
+    lista_->setColumns({{QStringLiteral("PRONTUÁRIO"), QStringLiteral("NU_PRONTUARIO"), {}, {}},
+                        {QStringLiteral("QEV"), QStringLiteral("NU_QEV"), {}, {}},
+                        {QStringLiteral("NOME DO PACIENTE"), QStringLiteral("NO_PACIENTE"), {}, {}},
+                        {QStringLiteral("DATA NASC"), QStringLiteral("DT_NASCIMENTO"), {}, {}}});
 }
 
 CadastroPaciente::~CadastroPaciente() = default;
@@ -193,8 +202,7 @@ void CadastroPaciente::Carregar()
         sql += QStringLiteral(" WHERE ") + condicao_;
     if (!ordem_.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + ordem_;
-    copia_->setStatement(sql, parametros_);
-    copia_->open();
+    lista_->run(sql, parametros_);
 }
 
 void CadastroPaciente::Localizar()
@@ -207,12 +215,25 @@ void CadastroPaciente::Localizar()
 
 QString CadastroPaciente::Instrucao() const
 {
-    return copia_->statement();
+    return lista_->statement();
 }
 
 int CadastroPaciente::Linhas() const
 {
-    return copia_->rowCount();
+    return lista_->rowCount();
+}
+
+QString CadastroPaciente::ProntuarioDaLinha(int linha) const
+{
+    if (lista_->rowCount() == 0)
+        return {};
+    return lista_->row(qBound(0, linha, lista_->rowCount() - 1))[QStringLiteral("NU_PRONTUARIO")].toString();
+}
+
+void CadastroPaciente::copiaVazia()
+{
+    copia_->setStatement(kBase + QStringLiteral(" WHERE NU_PRONTUARIO IS NULL"));
+    copia_->open();
 }
 
 void CadastroPaciente::Novo()
@@ -220,14 +241,17 @@ void CadastroPaciente::Novo()
     condicao_ = QStringLiteral("NU_PRONTUARIO IS NULL");
     parametros_.clear();
     Carregar();
+    copiaVazia();
     copia_->append();
 }
 
 bool CadastroPaciente::Alterar(int linha)
 {
+    if (lista_->rowCount() == 0)
+        return false;
+    recarregarProntuario(ProntuarioDaLinha(linha));
     if (copia_->rowCount() == 0)
         return false;
-    copia_->setCurrentRow(qBound(0, linha, copia_->rowCount() - 1));
     copia_->edit();
     return true;
 }
@@ -248,20 +272,16 @@ void CadastroPaciente::SubstituirExistente()
 
 void CadastroPaciente::NovoComNumero(const QString& prontuario)
 {
-    if (copia_->rowCount() == 0) {
-        condicao_ = QStringLiteral("NU_PRONTUARIO IS NULL");
-        parametros_.clear();
-        Carregar();
-    }
+    if (copia_->rowCount() == 0)
+        copiaVazia();
     copia_->append();
     copia_->setValue(QStringLiteral("NU_PRONTUARIO"), prontuario);
 }
 
 void CadastroPaciente::recarregarProntuario(const QString& prontuario)
 {
-    condicao_ = QStringLiteral("NU_PRONTUARIO = :PRONT");
-    parametros_ = {{QStringLiteral("PRONT"), prontuario}};
-    Carregar();
+    copia_->setStatement(kBase + QStringLiteral(" WHERE NU_PRONTUARIO = :PRONT"), {{QStringLiteral("PRONT"), prontuario}});
+    copia_->open();
 }
 
 DadosPaciente CadastroPaciente::Dados() const
@@ -329,8 +349,11 @@ CadastroPaciente::Resultado CadastroPaciente::Gravar(const DadosPaciente& dados)
         r.classe = db::ClassificarErroBanco(e.text());
         r.mensagem = MensagemGravacaoPaciente(r.classe);
         if (r.classe == db::ErroRegistroAlterado) {
-            // What is stored now becomes current; a patient removed meanwhile is entered again
-            // with what was typed.
+            // What is stored now becomes current, the list shows that patient; a patient removed
+            // meanwhile is entered again with what was typed.
+            condicao_ = QStringLiteral("NU_PRONTUARIO = :PRONT");
+            parametros_ = {{QStringLiteral("PRONT"), dados.prontuario.trimmed()}};
+            Carregar();
             recarregarProntuario(dados.prontuario.trimmed());
             if (copia_->rowCount() > 0)
                 copia_->edit();
@@ -341,14 +364,15 @@ CadastroPaciente::Resultado CadastroPaciente::Gravar(const DadosPaciente& dados)
         }
         return r;
     }
+    // The saved row stays current in the copy. The window goes on with Novo and an import with the
+    // next patient: reading the whole list again here made every save as slow as the table is long.
     LimparCondicao();
-    Carregar();
     return r;
 }
 
 QString CadastroPaciente::ImpedimentoExclusao(int linha)
 {
-    const QString prontuario = copia_->row(linha)[QStringLiteral("NU_PRONTUARIO")].toString();
+    const QString prontuario = ProntuarioDaLinha(linha);
     if (consultas_.Principal().exists(QStringLiteral("SELECT FIRST 1 1 FROM TB_ATENDIMENTO WHERE NU_PRONTUARIO = :PRONT"),
                                       {{QStringLiteral("PRONT"), prontuario}}))
         return QStringLiteral("NÃO FOI POSSÍVEL EXCLUIR O REGISTRO!\r\nEXISTE ATENDIMENTO PARA O PRONTUÁRIO!");
@@ -364,7 +388,11 @@ CadastroPaciente::Resultado CadastroPaciente::Excluir(int linha)
         return r;
     }
     try {
-        copia_->setCurrentRow(linha);
+        // The patient as stored now must still be the one the list shows: a patient removed or
+        // changed elsewhere since the list was read is not deleted.
+        recarregarProntuario(ProntuarioDaLinha(linha));
+        if (copia_->rowCount() == 0 || copia_->row(0).values() != lista_->row(qBound(0, linha, lista_->rowCount() - 1)).values())
+            throw db::Error(db::RegistroAlterado);
         copia_->remove();
         copia_->applyRetaining(principal_.transaction());
     } catch (const db::Error& e) {

@@ -9,6 +9,7 @@
 
 namespace db {
 class EditCopy;
+class QueryModel;
 }
 
 // A patient as the entry page shows it: the birth date as typed ("dd/mm/yyyy", separators kept) and
@@ -51,14 +52,16 @@ QString MensagemExclusaoPaciente(int classe);
 enum class CriterioPaciente { Nome, Prontuario, Qev };
 QString ColunaCriterio(CriterioPaciente criterio);
 
-// The register's work without a window. The copy holds the rows of the list (base statement, the
-// current condition, the current order); the entry page edits its current row.
+// The register's work without a window. The list (base statement, the current condition, the
+// current order) is read in batches as it is scrolled, so a register of any size opens at once;
+// the copy holds only the patient being entered or changed, which the entry page edits.
 class CadastroPaciente
 {
 public:
     CadastroPaciente(db::Connection& principal, db::Connection& tabs);
     ~CadastroPaciente();
 
+    db::QueryModel& Lista() const { return *lista_; }
     db::EditCopy& Copia() const { return *copia_; }
     UFuncoes::Consultas& Consultas() { return consultas_; }
 
@@ -71,11 +74,13 @@ public:
     // Drops every pending change and reads the whole list again in name order.
     void Localizar();
     QString Instrucao() const; // the statement the list was read with
-    int Linhas() const;
+    int Linhas() const;        // rows of the list read so far: one batch at least, when there are
+    QString ProntuarioDaLinha(int linha) const;
 
-    // An empty list with one new row.
+    // An empty list and a copy with one new row.
     void Novo();
-    // The list row in edit mode; false for an empty list.
+    // The list row's patient in edit mode; false for an empty list, or when that patient is no
+    // longer stored.
     bool Alterar(int linha);
 
     // The prontuário typed for a new patient: a free number gives a new row carrying it
@@ -115,10 +120,13 @@ public:
 
 private:
     void escrever(const DadosPaciente& dados);
+    // The copy on that patient alone (no row when there is none).
     void recarregarProntuario(const QString& prontuario);
+    void copiaVazia();
 
     db::Connection& principal_;
     UFuncoes::Consultas consultas_;
+    std::unique_ptr<db::QueryModel> lista_;
     std::unique_ptr<db::EditCopy> copia_;
     QString condicao_;
     db::Params parametros_;

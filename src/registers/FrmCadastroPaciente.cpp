@@ -7,7 +7,7 @@
 #include "app/base/MaskEdit.h"
 #include "data/Convencoes.h"
 #include "data/DbError.h"
-#include "data/EditCopyModel.h"
+#include "data/QueryModel.h"
 #include "registers/CamposCadastro.h"
 #include "registers/LocalizacaoMunicipio.h"
 #include "registers/Municipios.h"
@@ -96,13 +96,7 @@ QWidget* TFrmCadastroPaciente::montarPesquisa()
     Maiusculas(EdtPesquisa);
     DBGrid1 = new DataGrid;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    modelo_ = new db::EditCopyModel(cadastro_.Copia(),
-                                    {{QStringLiteral("PRONTUÁRIO"), QStringLiteral("NU_PRONTUARIO"), {}, {}},
-                                     {QStringLiteral("QEV"), QStringLiteral("NU_QEV"), {}, {}},
-                                     {QStringLiteral("NOME DO PACIENTE"), QStringLiteral("NO_PACIENTE"), {}, {}},
-                                     {QStringLiteral("DATA NASC"), QStringLiteral("DT_NASCIMENTO"), {}, {}}},
-                                    this);
-    DBGrid1->setModel(modelo_);
+    DBGrid1->setModel(&cadastro_.Lista());
     DBGrid1->setColumnWidth(0, 120);
     DBGrid1->setColumnWidth(1, 150);
     DBGrid1->setColumnWidth(3, 100);
@@ -329,13 +323,13 @@ void TFrmCadastroPaciente::escolherCriterio()
 void TFrmCadastroPaciente::aposCarregar()
 {
     if (cadastro_.Linhas() > 0)
-        DBGrid1->setCurrentIndex(modelo_->index(std::max(0, cadastro_.Copia().currentRow()), 0));
+        DBGrid1->setCurrentIndex(cadastro_.Lista().index(0, 0));
 }
 
 int TFrmCadastroPaciente::linhaAtual() const
 {
     const QModelIndex atual = DBGrid1->currentIndex();
-    return atual.isValid() ? atual.row() : std::max(0, cadastro_.Copia().currentRow());
+    return atual.isValid() ? atual.row() : 0;
 }
 
 void TFrmCadastroPaciente::novo()
@@ -355,7 +349,13 @@ void TFrmCadastroPaciente::alterar()
         UFuncoes::Atencao(QStringLiteral("NÃO EXISTE REGISTRO A SER ALTERADO!"));
         return;
     }
-    cadastro_.Alterar(linhaAtual());
+    if (!cadastro_.Alterar(linhaAtual())) {
+        // Deleted on another workstation since the list was read.
+        UFuncoes::Atencao(QStringLiteral("NÃO EXISTE REGISTRO A SER ALTERADO!"));
+        cadastro_.Carregar();
+        aposCarregar();
+        return;
+    }
     entrando_ = false;
     mostrar(cadastro_.Dados());
     mostrarPagina(TabDigitacao);

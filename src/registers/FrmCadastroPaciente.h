@@ -14,9 +14,6 @@ class QLineEdit;
 class QTabWidget;
 class QToolButton;
 class TDMQIRO01;
-namespace db {
-class EditCopyModel;
-}
 
 // "Cadastro de Paciente": the list of patients ("[ Pesquisar ]") and the entry of one patient
 // ("[ Digitação ]"), only one page shown at a time. States: searching, entering a new patient
@@ -90,7 +87,6 @@ private:
 
     TDMQIRO01& dm_;
     CadastroPaciente cadastro_;
-    db::EditCopyModel* modelo_ = nullptr;
     bool entrando_ = false;
     bool aberta_ = false;
 };

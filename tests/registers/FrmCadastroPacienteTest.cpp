@@ -213,7 +213,7 @@ TEST_F(PacienteTest, ChangesAStoredPatientAndRereadsOneChangedByAnotherUser)
     EXPECT_EQ(j->EdtNome->text(), "ANA MARIA");
     EXPECT_EQ(j->Cadastro().Copia().state(), db::EditCopy::State::Edit);
     ASSERT_EQ(j->Cadastro().Linhas(), 1);
-    EXPECT_EQ(j->Cadastro().Copia().text(0, "NU_PRONTUARIO"), "000000000007");
+    EXPECT_EQ(j->Cadastro().ProntuarioDaLinha(0), "000000000007");
 
     j->EdtNome->selectAll();
     digitar(j->EdtNome, "ANA PAULA");

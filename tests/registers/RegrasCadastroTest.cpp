@@ -1,6 +1,7 @@
 #include "CadastroFixture.h"
 
 #include "data/EditCopy.h"
+#include "data/QueryModel.h"
 #include "registers/CadastroEstabelecimento.h"
 #include "registers/CadastroPaciente.h"
 
@@ -116,7 +117,7 @@ TEST_F(CadastroTest, PatientSearchIsASubstringOfTheTextWithoutAccentsAsAParamete
     const auto nomes = [&] {
         QStringList n;
         for (int i = 0; i < cadastro.Linhas(); ++i)
-            n << cadastro.Copia().text(i, "NO_PACIENTE");
+            n << cadastro.Lista().row(i)["NO_PACIENTE"].toString();
         return n;
     };
     cadastro.Pesquisar(CriterioPaciente::Nome, QString::fromUtf8(" são "));
@@ -192,4 +193,33 @@ TEST_F(CadastroTest, APatientWithCareRecordsIsNeverDeleted)
 
     auto leitura = dbs.openMain();
     EXPECT_EQ(leitura->selectValue("SELECT LIST(NU_PRONTUARIO) FROM TB_PACIENTE").toString(), "000000000001");
+}
+
+// A register of any size opens at once and a save reads no more than it needs: the list comes in
+// batches as it is scrolled, and saving a patient no longer reads the whole table again.
+TEST_F(CadastroTest, TheListComesInBatchesAndASaveReadsOnlyItsPatient)
+{
+    dm.QIRO01().execute("INSERT INTO TB_PACIENTE (NU_PRONTUARIO, NO_PACIENTE)"
+                        " WITH RECURSIVE N (I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < 1000)"
+                        " SELECT LPAD(I, 12, '0'), 'PACIENTE ' || I FROM N");
+    dm.QIRO01().transaction().commitRetaining();
+    CadastroPaciente cadastro(dm.QIRO01(), dm.QIRO01TABS());
+    cadastro.Localizar();
+    EXPECT_EQ(cadastro.Linhas(), 100);
+    cadastro.Lista().fetchMore({});
+    EXPECT_EQ(cadastro.Linhas(), 200);
+
+    const auto lidas = [&] {
+        auto monitor = dbs.openMain();
+        return monitor
+            ->selectValue("SELECT R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS FROM MON$ATTACHMENTS A"
+                          " JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = :C",
+                          {{"C", dm.QIRO01().selectValue("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")}})
+            .toInt();
+    };
+    DadosPaciente d{"000000009999", {}, "NOVA PACIENTE", "10/05/1980", "FEMININO", "RUA A", {}, {}, "01001000", "355030", "SP"};
+    cadastro.Novo();
+    const qint64 antes = lidas();
+    EXPECT_EQ(cadastro.Gravar(d).situacao, CadastroPaciente::Resultado::Concluido);
+    EXPECT_LT(lidas() - antes, 50);
 }
