@@ -128,6 +128,8 @@ QString MotivoFalhaConexao(const db::Error& erro)
         return QStringLiteral("USUÁRIO OU SENHA RECUSADOS PELO SERVIDOR.");
     if (SemServidor(erro))
         return QStringLiteral("O SERVIDOR NÃO RESPONDE: VERIFIQUE O NOME OU IP, A PORTA E SE O FIREBIRD ESTÁ EM EXECUÇÃO NELE.");
+    if (erro.has(isc_connect_reject))
+        return QStringLiteral("O ENDEREÇO RECUSOU A CONEXÃO: VERIFIQUE SE O NOME OU IP E A PORTA SÃO OS DO SERVIDOR FIREBIRD 3.");
     if (erro.has(isc_io_error)) {
         switch (erro.osError()) {
         case ENOENT:

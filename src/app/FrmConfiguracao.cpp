@@ -123,6 +123,8 @@ void TFrmConfiguracao::escolherModo(bool rede)
     servidor_->setEnabled(rede);
     servidor_->setText(rede ? QString() : QStringLiteral("localhost"));
     mostrarCaminho(rede);
+    if (rede)
+        servidor_->setFocus(); // what a workstation's installer types next
 }
 
 void TFrmConfiguracao::mostrarCaminho(bool rede)
@@ -156,6 +158,7 @@ void TFrmConfiguracao::confirmar()
     d.caminho = caminho_->text();
     if (const UFuncoes::Aviso falta = ValidarDadosConfiguracao(d); !falta.vazio()) {
         UFuncoes::Mostrar(falta);
+        servidor_->setFocus();
         return;
     }
     if (UFuncoes::Mensagem(QStringLiteral("O SISTEMA SERÁ FECHADO APÓS A APLICAÇÃO DAS CONFIGURAÇÕES!\r\nCONFIRMA A CONFIGURAÇÃO?"),

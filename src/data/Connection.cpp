@@ -117,9 +117,12 @@ void Connection::open(const ConnectionParams& params)
 {
     close();
     fbapi::Xpb dpb(IXpbBuilder::DPB);
+    // A server that does not answer is given up after a while instead of holding the window for
+    // the operating system's minutes.
     dpb.text(isc_dpb_user_name, params.user)
         .text(isc_dpb_password, params.password)
         .text(isc_dpb_lc_ctype, QStringLiteral("UTF8"))
+        .integer(isc_dpb_connect_timeout, ConnectTimeoutSeconds)
         .tag(isc_dpb_utf8_filename);
     const QByteArray path = params.database.toUtf8();
     attachment_ = fbapi::guarded([&](auto* st) {

@@ -21,6 +21,9 @@ class Connection;
 
 using Params = std::vector<std::pair<QString, Value>>;
 
+// How long an attempt to reach a server may take before it fails.
+constexpr int ConnectTimeoutSeconds = 15;
+
 struct ConnectionParams
 {
     QString database; // "path" (embedded engine or local server) or "server:path"

@@ -325,6 +325,8 @@ TEST(Inicio, AFailedConnectionSaysWhyInPortuguese)
         {{isc_bad_db_format}, 0, "file /d/QIRO01.FDB is not a valid database",
          "O ARQUIVO NÃO É UM BANCO DE DADOS (/d/QIRO01.FDB)."},
         {{isc_att_shutdown}, 0, "connection shutdown", "A CONEXÃO COM O SERVIDOR FOI PERDIDA."},
+        {{isc_connect_reject}, 0, "connection rejected by remote interface",
+         "O ENDEREÇO RECUSOU A CONEXÃO: VERIFIQUE SE O NOME OU IP E A PORTA SÃO OS DO SERVIDOR FIREBIRD 3."},
         {{335544569}, 0, "Dynamic SQL Error", "Dynamic SQL Error"},
     };
     for (const auto& c : casos) {
