@@ -1,5 +1,10 @@
 #include "app/InicioPrograma.h"
 
+#include "data/Query.h"
+
+#include <QDebug>
+#include <map>
+
 namespace {
 
 const QString semConexao = QStringLiteral("NÃO FOI POSSÍVEL A CONEXÃO COM O BANCO DE DADOS.\r\n"
@@ -24,6 +29,39 @@ QString conectar(TDMQIRO01& dm)
 
 } // namespace
 
+QStringList ReativarIndicesInativos(db::Connection& banco)
+{
+    std::map<QString, QStringList> porTabela;
+    for (const db::Row& r : banco.select(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$INDEX_NAME) FROM RDB$INDICES"
+                                                        " WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$INDEX_INACTIVE = 1")))
+        porTabela[r.at(0).toString()] << r.at(1).toString();
+    banco.transaction().commit();
+
+    const auto citado = [](QString nome) { return u'"' + nome.replace(u'"', QStringLiteral("\"\"")) + u'"'; };
+    QStringList reativados;
+    for (const auto& [tabela, indices] : porTabela) {
+        // A load in progress has deleted (and so locked) the table's rows in its own transaction.
+        db::Transaction prova(banco);
+        try {
+            db::Query(banco, prova, QStringLiteral("SELECT FIRST 1 1 FROM %1 WITH LOCK").arg(citado(tabela))).fetchOne();
+        } catch (const db::Error&) {
+            continue;
+        }
+        prova.rollback();
+        for (const QString& indice : indices) {
+            try {
+                banco.executeDefinition(QStringLiteral("ALTER INDEX %1 ACTIVE").arg(citado(indice)));
+                reativados << indice;
+            } catch (const db::Error& e) {
+                qWarning().noquote() << "índice" << indice << "não reativado:" << e.text().simplified();
+            }
+        }
+    }
+    if (!reativados.isEmpty())
+        qWarning().noquote() << "índices reativados após uma importação interrompida:" << reativados.join(QStringLiteral(", "));
+    return reativados;
+}
+
 ResultadoInicio IniciarConexao(TDMQIRO01& dm, const InteracaoInicio& interacao, bool gravarConfiguracao)
 {
     const auto avisar = [&](const UFuncoes::Aviso& aviso) {
@@ -43,6 +81,11 @@ ResultadoInicio IniciarConexao(TDMQIRO01& dm, const InteracaoInicio& interacao, 
         avisar({semConexao + QStringLiteral("\r\n\r\nMOTIVO: ") + motivo, QStringLiteral("AVISO"), -1});
         if (!configurar() || !conectar(dm).isEmpty())
             return ResultadoInicio::Encerrar;
+    }
+    try {
+        ReativarIndicesInativos(dm.QIRO01TABS());
+    } catch (const db::Error& e) {
+        qWarning().noquote() << "índices: " << e.text().simplified();
     }
     try {
         dm.CompetenciaTabela = dm.QryControle()["DT_CMPT_TUP"].toString();

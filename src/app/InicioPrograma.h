@@ -21,3 +21,8 @@ enum class ResultadoInicio { Pronto, Encerrar };
 // simply takes the first-start values. After Encerrar, dm.UltimoErroConexao() says why a
 // connection failed.
 ResultadoInicio IniciarConexao(TDMQIRO01& dm, const InteracaoInicio& interacao, bool gravarConfiguracao = true);
+
+// A load killed while it had switched a table's indexes off (to rebuild them once at its end)
+// leaves them off. They are switched on again, before anything reads the table, unless a load
+// holds the table right now (its rows cannot be locked). Answers the indexes switched on.
+QStringList ReativarIndicesInativos(db::Connection& banco);

@@ -354,11 +354,12 @@ BaseConsulta BaseCep(db::Connection& tabs)
 {
     BaseConsulta base = BaseConsulta::de(DescricaoMembro(Membro::Cep).base);
     // Walking the municipalities by name and the CEPs of each shows the first rows of a million at
-    // once, where sorting the whole join would take seconds. The plan is given because the index
-    // statistics are those of the empty table until someone recomputes them after a load.
+    // once, where sorting the whole join would take seconds. The plan is given only while both
+    // indexes are on: a postal-code import switches them off for its load, and a plan naming an
+    // index that is off fails.
     const qint64 indices = tabs.selectValue(QStringLiteral(
                                                 "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN"
-                                                " ('IX_MUNICIPIO_NOME', 'IX_CEP_MUNICIPIO')"))
+                                                " ('IX_MUNICIPIO_NOME', 'IX_CEP_MUNICIPIO') AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0"))
                                .toInt();
     if (indices == 2)
         base.plano = QStringLiteral("PLAN JOIN (M ORDER IX_MUNICIPIO_NOME, C INDEX (IX_CEP_MUNICIPIO))");

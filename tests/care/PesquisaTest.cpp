@@ -209,3 +209,21 @@ TEST_F(PesquisaTest, CepDigitadoComSeparadoresAchaOsDigitos)
         EXPECT_EQ(achados, c.achados) << c.digitado;
     }
 }
+
+// While a postal-code load has its indexes off (or after a killed one left them off), the CEP
+// lookup names no index in its plan and keeps working.
+TEST_F(PesquisaTest, ACepLookupWorksWhileTheIndexesAreOff)
+{
+    tabs->execute("INSERT INTO TB_CEP (CO_CEP, CO_MUNICIPIO, SG_UF) VALUES ('01001000', '355030', 'SP')");
+    tabs->transaction().commit();
+    const MembroPesquisa& m = DescricaoMembro(Membro::Cep);
+    for (const bool desligados : {false, true}) {
+        SCOPED_TRACE(desligados ? "indexes off" : "indexes on");
+        if (desligados)
+            tabs->executeDefinition("ALTER INDEX IX_CEP_MUNICIPIO INACTIVE");
+        Pesquisa p(m.criterios, m.ordemAbertura, m.baseComWhere);
+        p.abrir(BaseCep(*tabs));
+        EXPECT_EQ(p.compor().sql.contains("PLAN"), !desligados);
+        EXPECT_EQ(linhas(p.compor(), "CO_CEP"), QStringList{"01001000"});
+    }
+}

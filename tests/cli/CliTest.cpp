@@ -7,6 +7,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -257,4 +259,42 @@ TEST_F(CliTest, TheProgramKeepsLogAndMessagesApart)
     processo.start(QStringLiteral(QIRO_CLI_PROGRAMA), {"--pasta", programa.path(), "importar"});
     ASSERT_TRUE(processo.waitForFinished(60000));
     EXPECT_EQ(processo.exitCode(), 2);
+}
+
+// A postal-code load killed half-way (the machine switched off, the process killed) leaves the old
+// rows, and the indexes it had switched off for the load are switched on again by the next start,
+// before any lookup; the lookup works meanwhile and afterwards.
+TEST_F(CliTest, AKilledLoadLeavesTheRowsAndTheNextStartRepairsTheIndexes)
+{
+    ASSERT_EQ(importar("cep", amostras.file("texto/CEP.TXT")).codigo, 0);
+    const qint64 antes = contar("TB_CEP");
+    TempFolder grande;
+    QByteArray linhas;
+    for (int i = 0; i < 400000; ++i)
+        linhas += QStringLiteral("%1 SP 355030\r\n").arg(10000000 + i).toLatin1();
+    const QString arquivo = grande.write("CEP.TXT", linhas);
+
+    QProcess processo;
+    processo.start(QStringLiteral(QIRO_CLI_PROGRAMA), {"--pasta", programa.path(), "importar", "cep", arquivo});
+    QByteArray saida;
+    while (!saida.contains("-> Importando Arquivo.") && processo.waitForReadyRead(30000))
+        saida += processo.readAllStandardOutput();
+    ASSERT_TRUE(saida.contains("-> Importando Arquivo.")) << saida.toStdString();
+    QThread::msleep(300);
+    ::kill(pid_t(processo.processId()), SIGKILL);
+    processo.waitForFinished(10000);
+
+    const auto inativos = [&] {
+        return dbs.openReference()
+            ->selectValue("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'TB_CEP' AND RDB$INDEX_INACTIVE = 1")
+            .toInt();
+    };
+    EXPECT_EQ(contar("TB_CEP"), antes);
+    EXPECT_GT(inativos(), 0); // what the kill left: the load had switched them off
+
+    // The next start, of the command line or of the program, switches them on before anything else.
+    const Execucao seguinte = importar("fonte", amostras.file("texto/FONTEREMUNERACAO.TXT"));
+    EXPECT_EQ(seguinte.codigo, 0) << seguinte.erro.toStdString();
+    EXPECT_EQ(inativos(), 0);
+    EXPECT_EQ(contar("TB_CEP"), antes);
 }
