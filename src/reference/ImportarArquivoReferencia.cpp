@@ -77,13 +77,6 @@ void desfazer(db::Transaction& transacao)
     }
 }
 
-// Blanks and control characters alone (a DOS end-of-file mark, 0x1A, closing the file) are no line
-// of the table.
-bool temConteudo(const QString& linha)
-{
-    return std::any_of(linha.begin(), linha.end(), [](QChar c) { return !c.isSpace() && c.category() != QChar::Other_Control; });
-}
-
 // The line without its line end (CR LF or LF).
 QByteArray semFimDeLinha(QByteArray linha)
 {
@@ -93,6 +86,70 @@ QByteArray semFimDeLinha(QByteArray linha)
         linha.chop(1);
     return linha;
 }
+
+// The lines of an official file, one at a time, judged before anything is stored: a line is
+// content, blank (blanks alone, or the DOS end-of-file mark 0x1A that closes some files), or not a
+// line of the layout at all (control characters, text in UTF-8, far longer than the layout), which
+// refuses the file. No line is ever held whole when it is absurdly long.
+class LeitorLinhas
+{
+public:
+    enum Leitura { Conteudo, Branca, Invalida, Fim, ErroLeitura };
+
+    LeitorLinhas(QFile& arquivo, int larguraLayout)
+        : arquivo_(arquivo)
+        , limite_(std::max(2 * larguraLayout, larguraLayout + 128))
+    {
+    }
+
+    Leitura proxima(QString& linha)
+    {
+        if (arquivo_.atEnd())
+            return Fim;
+        QByteArray bytes = arquivo_.readLine(limite_ + 3);
+        if (arquivo_.error() != QFileDevice::NoError)
+            return ErroLeitura;
+        const bool inteira = bytes.endsWith('\n') || arquivo_.atEnd();
+        if (!inteira) {
+            pularResto();
+            return Invalida;
+        }
+        bytes = semFimDeLinha(bytes);
+        while (bytes.endsWith('\x1A'))
+            bytes.chop(1);
+        if (bytes.size() > limite_ || utf8ComAcentos(bytes))
+            return Invalida;
+        linha = windows1252_.decode(bytes);
+        if (windows1252_.hasError())
+            return Invalida;
+        if (std::all_of(linha.begin(), linha.end(), [](QChar c) { return c.isSpace(); }))
+            return Branca;
+        return std::any_of(linha.begin(), linha.end(), [](QChar c) { return c.category() == QChar::Other_Control; })
+                   ? Invalida
+                   : Conteudo;
+    }
+
+private:
+    // Valid UTF-8 with characters beyond ASCII: a Windows-1252 line with accents almost never is.
+    static bool utf8ComAcentos(const QByteArray& bytes)
+    {
+        if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+            return false;
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString s = utf8.decode(bytes);
+        return !utf8.hasError();
+    }
+
+    void pularResto()
+    {
+        while (!arquivo_.atEnd() && !arquivo_.readLine(1 << 16).endsWith('\n')) {
+        }
+    }
+
+    QFile& arquivo_;
+    int limite_;
+    QStringDecoder windows1252_{"windows-1252"};
+};
 
 // Switches indexes off for a load and back on (rebuilt) when it ends, however it ends. An index
 // that cannot be switched off, say because another workstation has the table open, simply stays
@@ -217,9 +274,12 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, c
         return falhaLeitura(relato, texto.errorString());
     relato.total(total);
     // The progress bar counts the file's lines as read, the header too, so it ends full.
+    LeitorLinhas leitor(texto, p.larguraLinha);
     qint64 lidas = 0;
     if (p.linhaCabecalho) {
-        texto.readLine();
+        QString cabecalho;
+        if (leitor.proxima(cabecalho) == LeitorLinhas::ErroLeitura)
+            return falhaLeitura(relato, texto.errorString());
         ++lidas;
     }
 
@@ -236,29 +296,42 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, c
         relato.passo(QStringLiteral("-> Importando Arquivo."));
 
     db::Query inclusao(destino, transacao, p.inclusao);
-    QStringDecoder windows1252("windows-1252");
     qint64 numero = 1;
-    while (!texto.atEnd()) {
-        const QByteArray bytes = texto.readLine();
-        if (texto.error() != QFileDevice::NoError) {
+    qint64 carregadas = 0;
+    for (;;) {
+        QString linha;
+        const LeitorLinhas::Leitura leitura = leitor.proxima(linha);
+        if (leitura == LeitorLinhas::Fim)
+            break;
+        if (leitura == LeitorLinhas::ErroLeitura) {
             desfazer(transacao);
             return falhaLeitura(relato, texto.errorString());
         }
-        const QString linha = windows1252.decode(semFimDeLinha(bytes));
-        if (temConteudo(linha)) {
+        if (leitura == LeitorLinhas::Conteudo) {
             try {
                 inclusao.bind(p.mapearLinha(linha));
                 inclusao.execute();
+                ++carregadas;
             } catch (const std::exception&) {
                 relato.fim(QStringLiteral("-> Erro na linha: %1").arg(numero));
                 desfazer(transacao);
                 return ResultadoImportacao::ErroLinha;
             }
+        } else if (leitura == LeitorLinhas::Invalida) {
+            relato.fim(QStringLiteral("-> Erro na linha: %1").arg(numero));
+            desfazer(transacao);
+            return ResultadoImportacao::ErroLinha;
         }
         relato.avancar(++lidas);
         ++numero;
     }
     texto.close();
+    // A file with nothing to load would empty the table and call it a success.
+    if (carregadas == 0) {
+        desfazer(transacao);
+        relato.fim(QStringLiteral("-> Arquivo vazio: não há linhas para importar."));
+        return ResultadoImportacao::ArquivoVazio;
+    }
     try {
         transacao.commit();
     } catch (const db::Error& e) {
@@ -289,6 +362,7 @@ UFuncoes::Aviso AvisoImportacao(ResultadoImportacao resultado)
     case ResultadoImportacao::ErroPreparacao: return erro("NÃO FOI POSSÍVEL PREPARAR A TABELA!");
     case ResultadoImportacao::ErroGravacao: return erro("NÃO FOI POSSÍVEL GRAVAR A TABELA!");
     case ResultadoImportacao::ErroLinha: return erro("ARQUIVO COM ERRO!");
+    case ResultadoImportacao::ArquivoVazio: return aviso("ARQUIVO VAZIO!");
     case ResultadoImportacao::Cancelada:
     case ResultadoImportacao::MembroAusente: break;
     }

@@ -22,6 +22,7 @@ struct ParametrosImportacao
     // examined at all; the member is read from its folder.
     bool verificarNome = true;
     bool linhaCabecalho = false;  // the file's first line is skipped
+    int larguraLinha = 0;         // characters of a line of the layout; far longer lines are refused
     bool linhaImportando = true;  // the log says "-> Importando Arquivo." before the lines
     QString exclusao;             // empties the table (or its part) before loading
     // Indexes rebuilt once after the load instead of kept up line by line (a million postal codes
@@ -56,6 +57,7 @@ enum class ResultadoImportacao {
     ErroPreparacao,      // emptying the table failed
     ErroGravacao,        // making the load permanent failed
     ErroLinha,           // a line did not load
+    ArquivoVazio,        // no line to load: the table keeps what it held
 };
 
 // Runs the load of `caminho` (as typed in the window) into the database of `destino`. It shows no

@@ -2,17 +2,31 @@
 
 #include "rules/UFuncoes.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace {
 
 using db::Params;
 using db::Value;
 
-// Every field of these files goes in as the trimmed text it is.
+// A code field of the layout: digits only, as the official files write them. Anything else
+// refuses the line (and so the file).
+QString Digitos(const QString& linha, int posicao, int largura)
+{
+    const QString campo = Campo(linha, posicao, largura);
+    if (campo.isEmpty() || !std::all_of(campo.begin(), campo.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        throw std::invalid_argument("a code of the layout is not digits");
+    return campo;
+}
+
+// Every field of these files goes in as the trimmed text it is; code fields must be digits.
 struct CampoTexto
 {
     const char* parametro;
     int posicao;
     int largura;
+    bool digitos = false;
 };
 
 std::function<Params(const QString&)> textos(std::vector<CampoTexto> campos)
@@ -21,7 +35,8 @@ std::function<Params(const QString&)> textos(std::vector<CampoTexto> campos)
         Params params;
         params.reserve(campos.size());
         for (const CampoTexto& c : campos)
-            params.emplace_back(QString::fromLatin1(c.parametro), Campo(linha, c.posicao, c.largura));
+            params.emplace_back(QString::fromLatin1(c.parametro),
+                                c.digitos ? Digitos(linha, c.posicao, c.largura) : Campo(linha, c.posicao, c.largura));
         return params;
     };
 }
@@ -43,7 +58,8 @@ ParametrosImportacao cep()
                               QStringLiteral("IX_CEP_DIGITO4"), QStringLiteral("IX_CEP_DIGITO5")};
     p.inclusao = QStringLiteral("INSERT INTO TB_CEP (CO_CEP, CO_MUNICIPIO, SG_UF) "
                                 "VALUES(:CO_CEP, :CO_MUNICIPIO, :SG_UF)");
-    p.mapearLinha = textos({{"CO_CEP", 1, 8}, {"SG_UF", 10, 2}, {"CO_MUNICIPIO", 13, 6}});
+    p.larguraLinha = 18;
+    p.mapearLinha = textos({{"CO_CEP", 1, 8, true}, {"SG_UF", 10, 2}, {"CO_MUNICIPIO", 13, 6, true}});
     return p;
 }
 
@@ -56,7 +72,8 @@ ParametrosImportacao municipio()
     p.exclusao = QStringLiteral("DELETE FROM TB_MUNICIPIO");
     p.inclusao = QStringLiteral("INSERT INTO TB_MUNICIPIO (CO_MUNICIPIO, NO_MUNICIPIO, SG_UF) "
                                 "VALUES(:CO_MUNICIPIO, :NO_MUNICIPIO, :SG_UF)");
-    p.mapearLinha = textos({{"CO_MUNICIPIO", 1, 6}, {"NO_MUNICIPIO", 7, 40}, {"SG_UF", 47, 2}});
+    p.larguraLinha = 48;
+    p.mapearLinha = textos({{"CO_MUNICIPIO", 1, 6, true}, {"NO_MUNICIPIO", 7, 40}, {"SG_UF", 47, 2}});
     return p;
 }
 
@@ -68,7 +85,8 @@ ParametrosImportacao fonteRemuneracao()
     p.exclusao = QStringLiteral("DELETE FROM TB_FONTE_REMUNERACAO");
     p.inclusao = QStringLiteral("INSERT INTO TB_FONTE_REMUNERACAO (CO_FONTE_REMUNERACAO, DS_FONTE_REMUNERACAO) "
                                 "VALUES(:CO_FONTE_REMUNERACAO, :DS_FONTE_REMUNERACAO)");
-    p.mapearLinha = textos({{"CO_FONTE_REMUNERACAO", 1, 2}, {"DS_FONTE_REMUNERACAO", 3, 45}});
+    p.larguraLinha = 47;
+    p.mapearLinha = textos({{"CO_FONTE_REMUNERACAO", 1, 2, true}, {"DS_FONTE_REMUNERACAO", 3, 45}});
     return p;
 }
 
@@ -81,8 +99,9 @@ ParametrosImportacao operadora()
     p.inclusao = QStringLiteral("INSERT INTO TB_OPERADORA (CO_OPERADORA, NU_CNPJ, NO_OPERADORA, NO_FANTASIA) "
                                 "VALUES(:CO_OPERADORA, :NU_CNPJ, :NO_OPERADORA, :NO_FANTASIA)");
     // Positions 7-14 and 29-33 are not read.
+    p.larguraLinha = 140;
     p.mapearLinha = textos(
-        {{"CO_OPERADORA", 1, 6}, {"NU_CNPJ", 15, 14}, {"NO_OPERADORA", 34, 47}, {"NO_FANTASIA", 81, 60}});
+        {{"CO_OPERADORA", 1, 6, true}, {"NU_CNPJ", 15, 14, true}, {"NO_OPERADORA", 34, 47}, {"NO_FANTASIA", 81, 60}});
     return p;
 }
 
@@ -95,8 +114,11 @@ ParametrosImportacao vrakAdesao()
     p.exclusao = QStringLiteral("DELETE FROM TB_VRAK_REGRA");
     p.inclusao = QStringLiteral("INSERT INTO TB_VRAK_REGRA (NU_VRAK, CO_REGRA, DT_CMPT_INICIAL, DT_CMPT_FINAL) "
                                 "VALUES(:NU_VRAK, :CO_REGRA, :DT_CMPT_INICIAL, :DT_CMPT_FINAL)");
-    p.mapearLinha = textos(
-        {{"NU_VRAK", 1, 7}, {"CO_REGRA", 8, 4}, {"DT_CMPT_INICIAL", 12, 6}, {"DT_CMPT_FINAL", 18, 6}});
+    p.larguraLinha = 23;
+    p.mapearLinha = textos({{"NU_VRAK", 1, 7, true},
+                            {"CO_REGRA", 8, 4, true},
+                            {"DT_CMPT_INICIAL", 12, 6, true},
+                            {"DT_CMPT_FINAL", 18, 6, true}});
     return p;
 }
 
@@ -109,6 +131,7 @@ ParametrosImportacao procedimentoGenerico()
     p.verificarNome = false;
     p.linhaImportando = false;
     p.exclusao = QStringLiteral("DELETE FROM TB_PROCEDIMENTO WHERE TP_ZYV='N'");
+    p.larguraLinha = 260;
     p.inclusao = QStringLiteral(
         "INSERT INTO TB_PROCEDIMENTO (CO_PROCEDIMENTO,NO_PROCEDIMENTO,TP_SEXO,QT_MAXIMA,QT_DIAS,QT_PONTOS,"
         "IDADE_MINIMA,IDADE_MAXIMA,VL_SA,VL_SH,VL_SP,CMPT_INICIAL,CMPT_FINAL,TP_ZYV) VALUES(:PROC_COD,:PROC_DESCR,"
@@ -119,7 +142,7 @@ ParametrosImportacao procedimentoGenerico()
     p.mapearLinha = [](const QString& linha) {
         const db::Decimal zero{0, 2};
         return Params{
-            {"PROC_COD", Campo(linha, 1, 10)},
+            {"PROC_COD", Digitos(linha, 1, 10)},
             {"PROC_DESCR", nomeSemAcento(linha, 11, 250)},
             {"PROC_SEXO", "N"},
             {"PROC_QTD", 9999},
@@ -145,10 +168,11 @@ ParametrosImportacao motivoEncerramento()
     p.membro = QStringLiteral("MOTIVOENCERRAMENTO.TXT");
     p.linhaImportando = false;
     p.exclusao = QStringLiteral("DELETE FROM TB_MOTIVO_SAIDA");
+    p.larguraLinha = 102;
     p.inclusao =
         QStringLiteral("INSERT INTO TB_MOTIVO_SAIDA (CO_MOTIVO_SAIDA,DS_MOTIVO_SAIDA) VALUES (:CODIGO,:DESCRICAO)");
     p.mapearLinha = [](const QString& linha) {
-        return Params{{"CODIGO", Campo(linha, 1, 2)}, {"DESCRICAO", nomeSemAcento(linha, 3, 100)}};
+        return Params{{"CODIGO", Digitos(linha, 1, 2)}, {"DESCRICAO", nomeSemAcento(linha, 3, 100)}};
     };
     return p;
 }

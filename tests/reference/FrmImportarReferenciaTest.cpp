@@ -251,20 +251,29 @@ TEST_F(ImportacaoTest, AFailedLineLeavesTheTableAsItWas)
     }
 }
 
-TEST_F(ImportacaoTest, AHeaderOnlyFileEmptiesTheTable)
+// A file with no line to load (nothing at all, blank lines, a header alone) used to empty the table
+// and call it a success; now the table keeps what it held and the user is told.
+TEST_F(ImportacaoTest, AFileWithNothingToLoadChangesNothing)
 {
     for (const Tabela& t : tabelas()) {
-        if (!t.cabecalho)
-            continue;
-        SCOPED_TRACE(t.nome);
-        preparar(t);
-        TempFolder pasta;
-        const QString caminho = pasta.write(t.membro, LinhasWindows1252({*t.cabecalho}));
-        Janela janela = t.criar(dm);
-        ASSERT_TRUE(showActive(*janela));
-        importar(*janela, caminho);
-        esperarPergunta(t, {{"IMPORTADO COM SUCESSO!", "SUCESSO", MessageIcon::Information}});
-        EXPECT_TRUE(conteudo(t).isEmpty());
+        QList<QByteArray> vazios{QByteArray(), "  \r\n\r\n \t\r\n\x1A"};
+        if (t.cabecalho)
+            vazios << LinhasWindows1252({*t.cabecalho});
+        for (const QByteArray& vazio : vazios) {
+            SCOPED_TRACE(std::string(t.nome) + " / " + std::to_string(vazio.size()) + " bytes");
+            preparar(t);
+            const QStringList antes = conteudo(t);
+            TempFolder pasta;
+            const QString caminho = pasta.write(t.membro, vazio);
+            Janela janela = t.criar(dm);
+            ASSERT_TRUE(showActive(*janela));
+            const QStringList log = importar(*janela, caminho);
+            esperarPergunta(t, {{QString::fromUtf8("ARQUIVO VAZIO!"), "AVISO", MessageIcon::Warning}});
+            EXPECT_EQ(log.mid(log.size() - 3), QStringList({QString::fromUtf8("-> Arquivo vazio: não há linhas para importar."), "",
+                                                             "-> Fim"}));
+            EXPECT_EQ(conteudo(t), antes);
+            EXPECT_TRUE(janela->BtnImportar->isEnabled());
+        }
     }
 }
 

@@ -94,3 +94,48 @@ TEST(ImportarArquivoReferencia, ALineOfControlCharactersIsNoRow)
     ASSERT_EQ(importarCep(*tabs, arquivo), ResultadoImportacao::Importado);
     EXPECT_EQ(ceps(*tabs), QStringList({"01001000/355030", "69900062/120040"}));
 }
+
+// Lines that are no lines of the layout refuse the whole file, which leaves the table as it was: a
+// control character, text in UTF-8 (its accents would be stored as garbage and its fields shifted),
+// a line far longer than the layout, a code of letters where the layout has digits.
+TEST(ImportarArquivoReferencia, ALineOutsideTheLayoutRefusesTheFile)
+{
+    TestDatabases dbs;
+    auto tabs = dbs.openReference();
+    auto principal = dbs.openMain();
+    const QByteArray boa = "01001000 SP 355030\r\n";
+    const struct
+    {
+        const char* nome;
+        TabelaReferencia tabela;
+        QByteArray conteudo;
+        int linhaComErro;
+    } casos[] = {
+        {"NUL in a code", TabelaReferencia::Cep, boa + QByteArray("0100\x00" "000 SP 355030\r\n", 20), 2},
+        {"control character in a name", TabelaReferencia::MotivoEncerramento, "11ALTA\x07 CURADO\r\n", 1},
+        {"UTF-8 text", TabelaReferencia::FonteRemuneracao, "10PLANO DE SA\xC3\x9A" "DE\r\n", 1},
+        {"a 1 MB line", TabelaReferencia::Cep, boa + QByteArray(1 << 20, '1') + "\r\n" + boa, 2},
+        {"letters in the CEP", TabelaReferencia::Cep, boa + "0100A000 SP 355030\r\n", 2},
+        {"letters in the municipality code", TabelaReferencia::Municipio, "CABECALHO\r\n35503XSAO PAULO\r\n", 1},
+        {"letters in the operator's CNPJ", TabelaReferencia::Operadora,
+         "312345" "20080101" "1234567800019X" "ATIVA" "OPERADORA\r\n", 1},
+        {"letters in the establishment code", TabelaReferencia::VrakAdesao, "CABECALHO\r\n123456X0914201801999999\r\n", 1},
+        {"letters in a generic procedure", TabelaReferencia::ProcedimentoGenerico, "030100000ACONSULTA\r\n", 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const TabelaImportacao t = ImportacaoDaTabela(c.tabela);
+        db::Connection& destino = t.banco == BancoDestino::Principal ? *principal : *tabs;
+        const qint64 antes = destino.selectValue("SELECT COUNT(*) FROM " + t.parametros.tabela).toInt();
+        destino.transaction().commit();
+        TempFolder pasta;
+        const QString arquivo = pasta.write(t.parametros.membro, c.conteudo);
+        QStringList log;
+        AcompanhamentoImportacao a;
+        a.registrar = [&](const QString& l) { log << l; };
+        EXPECT_EQ(ImportarArquivoReferencia(arquivo, t.parametros, destino, a), ResultadoImportacao::ErroLinha);
+        EXPECT_TRUE(log.contains(QStringLiteral("-> Erro na linha: %1").arg(c.linhaComErro))) << log.join(" | ").toStdString();
+        EXPECT_EQ(destino.selectValue("SELECT COUNT(*) FROM " + t.parametros.tabela).toInt(), antes);
+        destino.transaction().commit();
+    }
+}
