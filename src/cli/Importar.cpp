@@ -67,10 +67,11 @@ int Importar::executarComBanco(TDMQIRO01& dm, const QCommandLineParser& parser, 
     acompanhamento.definirTotal = [&](qint64 total) { progresso.definirTotal(total); };
     acompanhamento.avancar = [&](qint64 lidas) { progresso.avancar(lidas); };
     db::Connection& destino = importacao.banco == BancoDestino::Principal ? dm.QIRO01() : dm.QIRO01TABS();
+    QString motivo;
     const ResultadoImportacao resultado =
-        ImportarArquivoReferencia(args.at(1), importacao.parametros, destino, acompanhamento);
+        ImportarArquivoReferencia(args.at(1), importacao.parametros, destino, acompanhamento, &motivo);
     progresso.terminar();
-    terminal.mensagem(AvisoImportacao(resultado).texto);
+    terminal.mensagem(AvisoImportacao(resultado, motivo).texto);
     return resultado == ResultadoImportacao::Importado ? Concluido : Falhou;
 }
 

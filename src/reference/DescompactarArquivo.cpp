@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <memory>
+#include <sys/stat.h>
 #include <zip.h>
 
 namespace {
@@ -29,11 +31,59 @@ bool listado(const QStringList& membros, const QString& nome)
     return membros.isEmpty() || membros.contains(nome, Qt::CaseInsensitive);
 }
 
-bool extrairMembro(zip_t* arquivo, zip_uint64_t indice, const QString& destino, QString* erro)
+// Why libzip failed, in the user's words.
+QString motivoZip(int codigo)
 {
+    switch (codigo) {
+    case ZIP_ER_NOZIP: return QStringLiteral("O ARQUIVO NÃO É UM ZIP.");
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD: return QStringLiteral("O ARQUIVO ZIP É PROTEGIDO POR SENHA.");
+    case ZIP_ER_NOENT:
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ: return QStringLiteral("NÃO FOI POSSÍVEL LER O ARQUIVO ZIP.");
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ENCRNOTSUPP: return QStringLiteral("O ARQUIVO ZIP USA UM FORMATO QUE O SISTEMA NÃO LÊ.");
+    default: return QStringLiteral("O ARQUIVO ZIP ESTÁ DANIFICADO.");
+    }
+}
+
+QString motivoZip(zip_error_t* erro)
+{
+    return motivoZip(zip_error_code_zip(erro));
+}
+
+bool ehLink(zip_t* arquivo, zip_uint64_t indice)
+{
+    zip_uint8_t sistema = 0;
+    zip_uint32_t atributos = 0;
+    if (zip_file_get_external_attributes(arquivo, indice, 0, &sistema, &atributos) != 0)
+        return false;
+    return sistema == ZIP_OPSYS_UNIX && ((atributos >> 16) & S_IFMT) == S_IFLNK;
+}
+
+bool extrairMembro(zip_t* arquivo, zip_uint64_t indice, const QString& destino, qint64 tamanhoMaximo, QString* erro)
+{
+    // A link would bring another file of this machine (/etc/passwd) in as the table.
+    if (ehLink(arquivo, indice)) {
+        *erro = QStringLiteral("O ARQUIVO ZIP ESTÁ DANIFICADO: O MEMBRO É UM ATALHO, NÃO UM ARQUIVO.");
+        return false;
+    }
+    zip_stat_t estado;
+    zip_stat_init(&estado);
+    if (zip_stat_index(arquivo, indice, 0, &estado) == 0 && (estado.valid & ZIP_STAT_SIZE)) {
+        if (tamanhoMaximo >= 0 && estado.size > zip_uint64_t(tamanhoMaximo)) {
+            *erro = QStringLiteral("O MEMBRO DO ARQUIVO ZIP É GRANDE DEMAIS PARA ESTA TABELA.");
+            return false;
+        }
+        const QStorageInfo disco(QFileInfo(destino).absolutePath());
+        if (disco.isValid() && estado.size > zip_uint64_t(std::max<qint64>(0, disco.bytesAvailable())))
+            *erro = QStringLiteral("NÃO HÁ ESPAÇO EM DISCO PARA DESCOMPACTAR O ARQUIVO.");
+        if (!erro->isEmpty())
+            return false;
+    }
     std::unique_ptr<zip_file_t, FecharMembro> membro(zip_fopen_index(arquivo, indice, 0));
     if (!membro) {
-        *erro = QString::fromLocal8Bit(zip_strerror(arquivo));
+        *erro = motivoZip(zip_get_error(arquivo));
         return false;
     }
     QSaveFile saida(destino);
@@ -42,15 +92,23 @@ bool extrairMembro(zip_t* arquivo, zip_uint64_t indice, const QString& destino, 
         return false;
     }
     char bloco[1 << 16];
+    qint64 escritos = 0;
     for (;;) {
         const zip_int64_t lidos = zip_fread(membro.get(), bloco, sizeof bloco);
         if (lidos < 0) { // damaged data or a wrong checksum: nothing is written
-            *erro = QString::fromLocal8Bit(zip_file_strerror(membro.get()));
+            *erro = motivoZip(zip_file_get_error(membro.get()));
             saida.cancelWriting();
             return false;
         }
         if (lidos == 0)
             break;
+        // The declared size may lie: what comes out is counted too.
+        escritos += lidos;
+        if (tamanhoMaximo >= 0 && escritos > tamanhoMaximo) {
+            *erro = QStringLiteral("O MEMBRO DO ARQUIVO ZIP É GRANDE DEMAIS PARA ESTA TABELA.");
+            saida.cancelWriting();
+            return false;
+        }
         if (saida.write(bloco, lidos) != lidos) {
             *erro = saida.errorString();
             saida.cancelWriting();
@@ -80,7 +138,8 @@ QString LocalizarArquivo(const QString& pasta, const QString& nome)
     return {};
 }
 
-bool ExtrairMembros(const QString& arquivoZip, const QString& pasta, const QStringList& membros, QString* erro)
+bool ExtrairMembros(const QString& arquivoZip, const QString& pasta, const QStringList& membros, QString* erro,
+                    qint64 tamanhoMaximo)
 {
     QString motivo;
     if (!erro)
@@ -88,10 +147,7 @@ bool ExtrairMembros(const QString& arquivoZip, const QString& pasta, const QStri
     int codigo = 0;
     std::unique_ptr<zip_t, FecharZip> arquivo(zip_open(QFile::encodeName(arquivoZip).constData(), ZIP_RDONLY, &codigo));
     if (!arquivo) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, codigo);
-        *erro = QString::fromLocal8Bit(zip_error_strerror(&e));
-        zip_error_fini(&e);
+        *erro = motivoZip(codigo);
         return false;
     }
     const zip_int64_t total = zip_get_num_entries(arquivo.get(), 0);
@@ -102,24 +158,26 @@ bool ExtrairMembros(const QString& arquivoZip, const QString& pasta, const QStri
         const QString simples = nomeSemPastas(QString::fromUtf8(nome));
         if (simples.isEmpty() || simples == u"." || simples == u".." || !listado(membros, simples))
             continue;
-        if (!extrairMembro(arquivo.get(), zip_uint64_t(i), QDir(pasta).filePath(simples), erro))
+        if (!extrairMembro(arquivo.get(), zip_uint64_t(i), QDir(pasta).filePath(simples), tamanhoMaximo, erro))
             return false;
     }
     return true;
 }
 
 bool DescompactarArquivo(const QString& arquivoZip, const QString& pasta,
-                         const std::function<void(const QString&)>& registrar, const QString& membro)
+                         const std::function<void(const QString&)>& registrar, const QString& membro,
+                         qint64 tamanhoMaximo, QString* motivo)
 {
     registrar(QStringLiteral("-> Descompactando o arquivo"));
     registrar(QString());
-    bool antigoRemovido = true;
-    for (QString antigo = LocalizarArquivo(pasta, membro.trimmed()); !antigo.isEmpty() && antigoRemovido;
-         antigo = LocalizarArquivo(pasta, membro.trimmed()))
-        antigoRemovido = QFile::remove(antigo);
-    if (antigoRemovido && ExtrairMembros(arquivoZip, pasta, {membro.trimmed()})
+    QString erro;
+    if (ExtrairMembros(arquivoZip, pasta, {membro.trimmed()}, &erro, tamanhoMaximo)
         && !LocalizarArquivo(pasta, membro.trimmed()).isEmpty())
         return true;
+    if (erro.isEmpty())
+        erro = QStringLiteral("O ARQUIVO ZIP NÃO CONTÉM %1.").arg(membro.trimmed());
+    if (motivo)
+        *motivo = erro;
     registrar(QStringLiteral("-> O Sistema não conseguiu descompactar o arquivo."));
     registrar(QStringLiteral("-> Favor descompactar manualmente e importar o arquivo .txt"));
     registrar(QString());

@@ -79,9 +79,10 @@ void TFrmImportarReferencia::importar()
     acompanhamento.definirTotal = [this](qint64 total) { IniciarProgresso(total); };
     acompanhamento.avancar = [this](qint64 lidas) { AvancarProgresso(lidas); };
     db::Connection& destino = tabela.banco == BancoDestino::Principal ? dm_.QIRO01() : dm_.QIRO01TABS();
+    QString motivo;
     const ResultadoImportacao resultado =
-        ImportarArquivoReferencia(EdtArquivo->text(), tabela.parametros, destino, acompanhamento);
-    UFuncoes::Mostrar(AvisoImportacao(resultado));
+        ImportarArquivoReferencia(EdtArquivo->text(), tabela.parametros, destino, acompanhamento, &motivo);
+    UFuncoes::Mostrar(AvisoImportacao(resultado, motivo));
     // After a line failed the file must be mended and the window opened again.
     BtnImportar->setEnabled(resultado != ResultadoImportacao::ErroLinha);
 }

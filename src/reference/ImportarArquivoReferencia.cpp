@@ -6,8 +6,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -187,6 +190,27 @@ private:
     QStringList suspensos_;
 };
 
+UFuncoes::Aviso avisoDoResultado(ResultadoImportacao resultado)
+{
+    const auto erro = [](const char* texto) { return UFuncoes::Aviso{QString::fromUtf8(texto), QStringLiteral("ERRO"), 2}; };
+    const auto aviso = [](const char* texto) { return UFuncoes::Aviso{QString::fromUtf8(texto), QStringLiteral("AVISO"), 1}; };
+    switch (resultado) {
+    case ResultadoImportacao::Importado: return {QStringLiteral("IMPORTADO COM SUCESSO!"), QStringLiteral("SUCESSO"), 3};
+    case ResultadoImportacao::NaoInformado: return aviso("ARQUIVO NÃO INFORMADO!");
+    case ResultadoImportacao::FalhaDescompactacao: return erro("NÃO FOI POSSÍVEL DESCOMPACTAR O ARQUIVO!");
+    case ResultadoImportacao::ArquivoInvalido: return aviso("ARQUIVO INVÁLIDO!");
+    case ResultadoImportacao::ArquivoNaoEncontrado: return aviso("ARQUIVO NÃO ENCONTRADO!");
+    case ResultadoImportacao::ErroLeitura: return erro("NÃO FOI POSSÍVEL LER O ARQUIVO!");
+    case ResultadoImportacao::ErroPreparacao: return erro("NÃO FOI POSSÍVEL PREPARAR A TABELA!");
+    case ResultadoImportacao::ErroGravacao: return erro("NÃO FOI POSSÍVEL GRAVAR A TABELA!");
+    case ResultadoImportacao::ErroLinha: return erro("ARQUIVO COM ERRO!");
+    case ResultadoImportacao::ArquivoVazio: return aviso("ARQUIVO VAZIO!");
+    case ResultadoImportacao::Cancelada:
+    case ResultadoImportacao::MembroAusente: break;
+    }
+    return {};
+}
+
 } // namespace
 
 QString Campo(const QString& linha, int posicao, int largura)
@@ -220,8 +244,12 @@ qint64 ContarLinhas(const QString& arquivo, QString* erro)
 }
 
 ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, const ParametrosImportacao& p,
-                                              db::Connection& destino, const AcompanhamentoImportacao& acompanhamento)
+                                              db::Connection& destino, const AcompanhamentoImportacao& acompanhamento,
+                                              QString* motivoFalha)
 {
+    QString semMotivo;
+    QString& motivoRetorno = motivoFalha ? *motivoFalha : semMotivo;
+    motivoRetorno.clear();
     const Relato relato(acompanhamento);
     const QString caminho = caminhoInformado.trimmed();
     if (caminho.isEmpty())
@@ -240,9 +268,14 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, c
     const QString extensao = comparado.suffix().isEmpty() ? QString() : u'.' + comparado.suffix();
 
     const bool compactado = extensao == (p.caminhoMaiusculo ? u".ZIP" : u".zip");
+    std::optional<QTemporaryDir> temporaria;
+    QString pastaDoMembro = pasta;
     if (compactado) {
-        if (!DescompactarArquivo(caminho, pasta, relato, p.membro))
+        temporaria.emplace(QDir::temp().filePath(QStringLiteral("qiro01-importacao-XXXXXX")));
+        if (!temporaria->isValid()
+            || !DescompactarArquivo(caminho, temporaria->path(), relato, p.membro, p.tamanhoMaximo(), &motivoRetorno))
             return ResultadoImportacao::FalhaDescompactacao;
+        pastaDoMembro = temporaria->path();
     } else if (p.verificarNome) {
         if (LocalizarArquivo(pasta, p.membro).isEmpty()) {
             relato(QStringLiteral("-> O Sistema não conseguiu descompactar o arquivo."));
@@ -257,8 +290,8 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, c
 
     // The text file the user picked is the one loaded, even where its folder also holds the same
     // name in other letters (CEP.TXT beside cep.txt).
-    const QString arquivo =
-        !compactado && p.verificarNome && escolhido.isFile() ? escolhido.absoluteFilePath() : LocalizarArquivo(pasta, p.membro);
+    const QString arquivo = !compactado && p.verificarNome && escolhido.isFile() ? escolhido.absoluteFilePath()
+                                                                                 : LocalizarArquivo(pastaDoMembro, p.membro);
     if (arquivo.isEmpty()) {
         relato.fim(QStringLiteral("-> Arquivo não encontrado."));
         return ResultadoImportacao::ArquivoNaoEncontrado;
@@ -348,23 +381,11 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, c
     return ResultadoImportacao::Importado;
 }
 
-UFuncoes::Aviso AvisoImportacao(ResultadoImportacao resultado)
+UFuncoes::Aviso AvisoImportacao(ResultadoImportacao resultado, const QString& motivo)
 {
-    const auto erro = [](const char* texto) { return UFuncoes::Aviso{QString::fromUtf8(texto), QStringLiteral("ERRO"), 2}; };
-    const auto aviso = [](const char* texto) { return UFuncoes::Aviso{QString::fromUtf8(texto), QStringLiteral("AVISO"), 1}; };
-    switch (resultado) {
-    case ResultadoImportacao::Importado: return {QStringLiteral("IMPORTADO COM SUCESSO!"), QStringLiteral("SUCESSO"), 3};
-    case ResultadoImportacao::NaoInformado: return aviso("ARQUIVO NÃO INFORMADO!");
-    case ResultadoImportacao::FalhaDescompactacao: return erro("NÃO FOI POSSÍVEL DESCOMPACTAR O ARQUIVO!");
-    case ResultadoImportacao::ArquivoInvalido: return aviso("ARQUIVO INVÁLIDO!");
-    case ResultadoImportacao::ArquivoNaoEncontrado: return aviso("ARQUIVO NÃO ENCONTRADO!");
-    case ResultadoImportacao::ErroLeitura: return erro("NÃO FOI POSSÍVEL LER O ARQUIVO!");
-    case ResultadoImportacao::ErroPreparacao: return erro("NÃO FOI POSSÍVEL PREPARAR A TABELA!");
-    case ResultadoImportacao::ErroGravacao: return erro("NÃO FOI POSSÍVEL GRAVAR A TABELA!");
-    case ResultadoImportacao::ErroLinha: return erro("ARQUIVO COM ERRO!");
-    case ResultadoImportacao::ArquivoVazio: return aviso("ARQUIVO VAZIO!");
-    case ResultadoImportacao::Cancelada:
-    case ResultadoImportacao::MembroAusente: break;
-    }
-    return {};
+    UFuncoes::Aviso aviso = avisoDoResultado(resultado);
+    if (!aviso.vazio() && !motivo.isEmpty())
+        aviso.texto += QStringLiteral("\r\nMOTIVO: ") + motivo;
+    return aviso;
 }
+

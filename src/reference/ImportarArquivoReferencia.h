@@ -23,6 +23,9 @@ struct ParametrosImportacao
     bool verificarNome = true;
     bool linhaCabecalho = false;  // the file's first line is skipped
     int larguraLinha = 0;         // characters of a line of the layout; far longer lines are refused
+    qint64 linhasMaximas = 200000; // well above the largest official file: a bigger archive member is refused
+
+    qint64 tamanhoMaximo() const { return qint64(larguraLinha + 2) * linhasMaximas; }
     bool linhaImportando = true;  // the log says "-> Importando Arquivo." before the lines
     QString exclusao;             // empties the table (or its part) before loading
     // Indexes rebuilt once after the load instead of kept up line by line (a million postal codes
@@ -64,11 +67,16 @@ enum class ResultadoImportacao {
 // box: the result says how the run ended (AvisoImportacao tells the user), so the window also knows
 // whether Importar may be used again (not after a line failed: the file must be mended and the
 // window reopened).
+// An archive is unpacked (its one member) into a temporary folder of the run's own, always
+// removed: nothing is written beside the user's file. `motivo` receives why a run failed, where
+// there is more to say than the result.
 ResultadoImportacao ImportarArquivoReferencia(const QString& caminho, const ParametrosImportacao& parametros,
-                                              db::Connection& destino, const AcompanhamentoImportacao& acompanhamento);
+                                              db::Connection& destino, const AcompanhamentoImportacao& acompanhamento,
+                                              QString* motivo = nullptr);
 
-// What the user is told at the end of a run; nothing when the log says it all.
-UFuncoes::Aviso AvisoImportacao(ResultadoImportacao resultado);
+// What the user is told at the end of a run, with the reason when there is one; nothing when the
+// log says it all.
+UFuncoes::Aviso AvisoImportacao(ResultadoImportacao resultado, const QString& motivo = {});
 
 // Lines of a text file counted without holding it: a last line without its line end counts too.
 // -1 (and the reason) when the file cannot be read.

@@ -122,7 +122,7 @@ TEST_F(CliTest, ARefusedFileExitsOneWithTheWindowsMessageAndChangesNothing)
     } casos[] = {
         {"CEP.TXT", "01001000 SP 355030\r\n69900062 AC 120040\r\n01001000 SP 355030\r\n", "ARQUIVO COM ERRO!",
          "-> Erro na linha: 3"},
-        {"CEP.ZIP", "isto não é um zip", "NÃO FOI POSSÍVEL DESCOMPACTAR O ARQUIVO!", nullptr},
+        {"CEP.ZIP", "isto não é um zip", "NÃO FOI POSSÍVEL DESCOMPACTAR O ARQUIVO!\nMOTIVO: O ARQUIVO NÃO É UM ZIP.", nullptr},
         {"OUTRO.TXT", "01001000 SP 355030\r\n", "ARQUIVO INVÁLIDO!", "-> Arquivo informado não é válido!"},
     };
     for (const auto& c : casos) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 namespace {
@@ -83,43 +84,78 @@ TEST(ExtrairMembros, ADamagedMemberLeavesNoFileBehind)
     EXPECT_EQ(arquivosDa(pasta.path()), QStringList{"CEP.zip"});
 }
 
-TEST(DescompactarArquivo, DeletesAStaleMemberBeforeExtracting)
+namespace {
+
+// An archive of one member written with libzip, changed by `ajustar` before it is closed.
+void criarZip(const QString& caminho, const QByteArray& conteudo, const std::function<void(zip_t*, zip_uint64_t)>& ajustar)
+{
+    int erro = 0;
+    zip_t* z = zip_open(QFile::encodeName(caminho).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+    zip_source_t* fonte = zip_source_buffer(z, conteudo.constData(), zip_uint64_t(conteudo.size()), 0);
+    const zip_int64_t i = zip_file_add(z, "CEP.TXT", fonte, 0);
+    if (ajustar)
+        ajustar(z, zip_uint64_t(i));
+    zip_close(z);
+}
+
+} // namespace
+
+// The member goes into the import's own folder, and a failure says why in the user's words: a
+// link to another file of the machine, a member far larger than the table, a password, damage.
+TEST(DescompactarArquivo, ExtractsTheMemberOrSaysWhyNot)
 {
     const QStringList falha{"-> Descompactando o arquivo", "", "-> O Sistema não conseguiu descompactar o arquivo.",
                             "-> Favor descompactar manualmente e importar o arquivo .txt", "", "-> Fim"};
+    const QByteArray cep = "01001000 SP 355030\r\n";
     struct Caso
     {
         const char* nome;
-        std::function<void(const TempFolder&, const QString& zip)> criar;
-        bool extraido;
+        std::function<void(const QString& zip)> criar;
+        const char* motivo; // empty: extracted
     };
     const std::vector<Caso> casos{
-        {"good archive",
-         [](const TempFolder&, const QString& zip) { CriarZip(zip, {{"CEP.TXT", "novo\r\n"}}); }, true},
-        {"damaged archive",
-         [](const TempFolder& p, const QString&) { p.write("CEP_Brasil.zip", "PK\x03\x04 isto não é um zip"); },
-         false},
-        {"archive without the member",
-         [](const TempFolder&, const QString& zip) { CriarZip(zip, {{"LEIAME.TXT", "novo\r\n"}}); }, false},
+        {"good archive", [&](const QString& zip) { CriarZip(zip, {{"dados/CEP.TXT", cep}}); }, ""},
+        {"not an archive",
+         [](const QString& zip) {
+             QFile f(zip);
+             f.open(QIODevice::WriteOnly);
+             f.write("isto não é um zip");
+         },
+         "O ARQUIVO NÃO É UM ZIP."},
+        {"archive without the member", [&](const QString& zip) { CriarZip(zip, {{"LEIAME.TXT", cep}}); },
+         "O ARQUIVO ZIP NÃO CONTÉM CEP.TXT."},
+        {"password", [&](const QString& zip) {
+             criarZip(zip, cep, [](zip_t* z, zip_uint64_t i) { zip_file_set_encryption(z, i, ZIP_EM_TRAD_PKWARE, "segredo"); });
+         },
+         "O ARQUIVO ZIP É PROTEGIDO POR SENHA."},
+        {"a link to another file", [&](const QString& zip) {
+             criarZip(zip, "/etc/passwd", [](zip_t* z, zip_uint64_t i) {
+                 zip_file_set_external_attributes(z, i, 0, ZIP_OPSYS_UNIX, zip_uint32_t(S_IFLNK | 0777) << 16);
+             });
+         },
+         "O ARQUIVO ZIP ESTÁ DANIFICADO: O MEMBRO É UM ATALHO, NÃO UM ARQUIVO."},
+        {"a member far larger than its table", [&](const QString& zip) { CriarZip(zip, {{"CEP.TXT", QByteArray(4096, '1')}}); },
+         "O MEMBRO DO ARQUIVO ZIP É GRANDE DEMAIS PARA ESTA TABELA."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        TempFolder pasta;
-        pasta.write("CEP.TXT", "antigo\r\n");
-        pasta.write("cep.txt", "antigo também\r\n");
-        const QString zip = pasta.file("CEP_Brasil.zip");
-        c.criar(pasta, zip);
+        TempFolder origem;
+        TempFolder destino;
+        const QString zip = origem.file("CEP_Brasil.zip");
+        c.criar(zip);
         QStringList memo;
-        const bool extraido =
-            DescompactarArquivo(zip, pasta.path(), [&](const QString& l) { memo << l; }, "CEP.TXT");
-        EXPECT_EQ(extraido, c.extraido);
-        if (c.extraido) {
+        QString motivo;
+        const bool extraido = DescompactarArquivo(zip, destino.path(), [&](const QString& l) { memo << l; }, "CEP.TXT", 1000, &motivo);
+        EXPECT_EQ(motivo.toStdString(), c.motivo);
+        EXPECT_EQ(arquivosDa(origem.path()), QStringList{"CEP_Brasil.zip"}); // nothing beside the user's file
+        if (QByteArray(c.motivo).isEmpty()) {
+            EXPECT_TRUE(extraido);
             EXPECT_EQ(memo, (QStringList{"-> Descompactando o arquivo", ""}));
-            EXPECT_EQ(arquivosDa(pasta.path()), (QStringList{"CEP.TXT", "CEP_Brasil.zip"}));
-            EXPECT_EQ(ler(pasta.file("CEP.TXT")), "novo\r\n");
+            EXPECT_EQ(ler(destino.file("CEP.TXT")), cep);
         } else {
+            EXPECT_FALSE(extraido);
             EXPECT_EQ(memo, falha);
-            EXPECT_TRUE(LocalizarArquivo(pasta.path(), "CEP.TXT").isEmpty());
+            EXPECT_TRUE(arquivosDa(destino.path()).isEmpty());
         }
     }
 }

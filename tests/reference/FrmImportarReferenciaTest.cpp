@@ -309,7 +309,7 @@ TEST_F(ImportacaoTest, FilesThatCannotBeLoadedChangeNothingAndLeaveTheWindowUsab
         {"damaged archive", "CEP", [&](const TempFolder& p) { return p.write("CEP_Brasil.zip", danificado); },
          QStringList{"-> Início", "", "-> Descompactando o arquivo", ""} + falhaDescompactar,
          {{"PROCESSO DEMORADO, DESEJA IMPORTAR?", "AVISO", MessageIcon::Question},
-          {"NÃO FOI POSSÍVEL DESCOMPACTAR O ARQUIVO!", "ERRO", MessageIcon::Error}}},
+          {"NÃO FOI POSSÍVEL DESCOMPACTAR O ARQUIVO!\r\nMOTIVO: O ARQUIVO NÃO É UM ZIP.", "ERRO", MessageIcon::Error}}},
         {"archive without the member", "CEP",
          [&](const TempFolder& p) {
              CriarZip(p.file("CEP_Brasil.zip"), {{"LEIAME.TXT", cep}});
@@ -317,16 +317,17 @@ TEST_F(ImportacaoTest, FilesThatCannotBeLoadedChangeNothingAndLeaveTheWindowUsab
          },
          QStringList{"-> Início", "", "-> Descompactando o arquivo", ""} + falhaDescompactar,
          {{"PROCESSO DEMORADO, DESEJA IMPORTAR?", "AVISO", MessageIcon::Question},
-          {"NÃO FOI POSSÍVEL DESCOMPACTAR O ARQUIVO!", "ERRO", MessageIcon::Error}}},
-        {"stale member beside a damaged archive", "CEP",
+          {"NÃO FOI POSSÍVEL DESCOMPACTAR O ARQUIVO!\r\nMOTIVO: O ARQUIVO ZIP NÃO CONTÉM CEP.TXT.", "ERRO", MessageIcon::Error}}},
+        // The user's own text file beside a damaged archive is neither loaded nor deleted.
+        {"text file beside a damaged archive", "CEP",
          [&](const TempFolder& p) {
              p.write("CEP.TXT", cep);
              return p.write("cep.zip", danificado);
          },
          QStringList{"-> Início", "", "-> Descompactando o arquivo", ""} + falhaDescompactar,
          {{"PROCESSO DEMORADO, DESEJA IMPORTAR?", "AVISO", MessageIcon::Question},
-          {"NÃO FOI POSSÍVEL DESCOMPACTAR O ARQUIVO!", "ERRO", MessageIcon::Error}},
-         {"cep.zip"}},
+          {"NÃO FOI POSSÍVEL DESCOMPACTAR O ARQUIVO!\r\nMOTIVO: O ARQUIVO NÃO É UM ZIP.", "ERRO", MessageIcon::Error}},
+         {"CEP.TXT", "cep.zip"}},
         {"text file whose member is not in its folder", "CEP",
          [](const TempFolder& p) { return p.file("CEP.TXT"); }, QStringList{"-> Início", ""} + falhaDescompactar,
          {{"PROCESSO DEMORADO, DESEJA IMPORTAR?", "AVISO", MessageIcon::Question}}},

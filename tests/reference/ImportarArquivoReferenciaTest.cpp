@@ -4,6 +4,8 @@
 #include "support/TempFolder.h"
 #include "support/TestDatabases.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -138,4 +140,22 @@ TEST(ImportarArquivoReferencia, ALineOutsideTheLayoutRefusesTheFile)
         EXPECT_EQ(destino.selectValue("SELECT COUNT(*) FROM " + t.parametros.tabela).toInt(), antes);
         destino.transaction().commit();
     }
+}
+
+// An archive is unpacked in a folder of the run's own: nothing is written beside the user's file,
+// and a text file of the same name there is neither loaded nor touched.
+TEST(ImportarArquivoReferencia, AnArchiveIsUnpackedAwayFromTheUsersFiles)
+{
+    TestDatabases dbs;
+    TempFolder pasta;
+    const QByteArray doUsuario = LinhasWindows1252({"69900062 AC 120040"});
+    pasta.write("CEP.TXT", doUsuario);
+    CriarZip(pasta.file("CEP_Brasil.zip"), {{"CEP.TXT", LinhasWindows1252({"01001000 SP 355030"})}});
+    auto tabs = dbs.openReference();
+    ASSERT_EQ(importarCep(*tabs, pasta.file("CEP_Brasil.zip")), ResultadoImportacao::Importado);
+    EXPECT_EQ(ceps(*tabs), QStringList{"01001000/355030"});
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files, QDir::Name), QStringList({"CEP.TXT", "CEP_Brasil.zip"}));
+    QFile f(pasta.file("CEP.TXT"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), doUsuario);
 }
