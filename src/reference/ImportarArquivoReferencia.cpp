@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QStringDecoder>
+#include <ibase.h>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <optional>
@@ -205,6 +206,8 @@ UFuncoes::Aviso avisoDoResultado(ResultadoImportacao resultado)
     case ResultadoImportacao::ErroGravacao: return erro("NÃO FOI POSSÍVEL GRAVAR A TABELA!");
     case ResultadoImportacao::ErroLinha: return erro("ARQUIVO COM ERRO!");
     case ResultadoImportacao::ArquivoVazio: return aviso("ARQUIVO VAZIO!");
+    case ResultadoImportacao::TabelaEmUso:
+        return aviso("A TABELA ESTÁ SENDO ATUALIZADA POR OUTRA ESTAÇÃO!\r\nTENTE NOVAMENTE QUANDO AQUELA IMPORTAÇÃO TERMINAR.");
     case ResultadoImportacao::Cancelada:
     case ResultadoImportacao::MembroAusente: break;
     }
@@ -323,6 +326,12 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, c
     try {
         db::Query(destino, transacao, p.exclusao).execute();
     } catch (const db::Error& e) {
+        // Another workstation's load holds the rows: its own transaction deleted them.
+        if (e.has(isc_lock_conflict) || e.has(isc_deadlock) || e.has(isc_update_conflict)) {
+            relato(QStringLiteral("-> A tabela está sendo atualizada por outra estação."));
+            relato.fim(QStringLiteral("-> ") + e.text().simplified());
+            return ResultadoImportacao::TabelaEmUso;
+        }
         return falhaTabela(relato, ResultadoImportacao::ErroPreparacao, e);
     }
     if (p.linhaImportando)

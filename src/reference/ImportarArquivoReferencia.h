@@ -61,6 +61,7 @@ enum class ResultadoImportacao {
     ErroGravacao,        // making the load permanent failed
     ErroLinha,           // a line did not load
     ArquivoVazio,        // no line to load: the table keeps what it held
+    TabelaEmUso,         // another workstation is loading the same table
 };
 
 // Runs the load of `caminho` (as typed in the window) into the database of `destino`. It shows no

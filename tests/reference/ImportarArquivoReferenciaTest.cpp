@@ -159,3 +159,24 @@ TEST(ImportarArquivoReferencia, AnArchiveIsUnpackedAwayFromTheUsersFiles)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), doUsuario);
 }
+
+// Two workstations loading the same table: the second is told why it cannot, in the user's words.
+TEST(ImportarArquivoReferencia, ASecondLoadOfATableBeingLoadedIsToldSo)
+{
+    TestDatabases dbs;
+    TempFolder pasta;
+    auto tabs = dbs.openReference();
+    ASSERT_EQ(importarCep(*tabs, pasta.write("CEP.TXT", LinhasWindows1252({"01001000 SP 355030"}))), ResultadoImportacao::Importado);
+    auto outraEstacao = dbs.openReference();
+    outraEstacao->execute("DELETE FROM TB_CEP"); // its load is under way: the rows are its own until it ends
+
+    const QString arquivo = pasta.write("CEP.TXT", LinhasWindows1252({"69900062 AC 120040"}));
+    QString motivo;
+    const ResultadoImportacao r =
+        ImportarArquivoReferencia(arquivo, ImportacaoDaTabela(TabelaReferencia::Cep).parametros, *tabs, {}, &motivo);
+    EXPECT_EQ(r, ResultadoImportacao::TabelaEmUso);
+    EXPECT_EQ(AvisoImportacao(r).texto.toStdString(),
+              "A TABELA ESTÁ SENDO ATUALIZADA POR OUTRA ESTAÇÃO!\r\nTENTE NOVAMENTE QUANDO AQUELA IMPORTAÇÃO TERMINAR.");
+    outraEstacao->transaction().rollback();
+    EXPECT_EQ(ceps(*tabs), QStringList{"01001000/355030"});
+}
