@@ -1,5 +1,7 @@
 #include "data/NamedParameters.h"
 
+#include <QRegularExpression>
+
 namespace db {
 
 namespace {
@@ -15,11 +17,35 @@ bool continuesName(QChar c)
     return startsName(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('$');
 }
 
+// Where the body of an EXECUTE BLOCK begins: there ":NAME" is one of the block's own variables, and
+// only the input list before it takes parameters. -1 for any other statement.
+qsizetype blockBody(const QString& statement)
+{
+    static const QRegularExpression head(QStringLiteral("^\\s*EXECUTE\\s+BLOCK\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = head.match(statement);
+    if (!m.hasMatch())
+        return -1;
+    qsizetype i = m.capturedEnd();
+    int depth = 0;
+    for (; i < statement.size(); ++i) {
+        const QChar c = statement.at(i);
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        else if (depth == 0 && statement.mid(i, 2).compare(QStringLiteral("AS"), Qt::CaseInsensitive) == 0
+                 && !continuesName(statement.at(i - 1)) && (i + 2 >= statement.size() || !continuesName(statement.at(i + 2))))
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 NamedParameters NamedParameters::parse(const QString& statement)
 {
     NamedParameters result;
+    const qsizetype body = blockBody(statement);
     const qsizetype n = statement.size();
     result.sql.reserve(n);
     qsizetype i = 0;
@@ -48,7 +74,7 @@ NamedParameters NamedParameters::parse(const QString& statement)
         } else if (c == QLatin1Char('/') && i + 1 < n && statement.at(i + 1) == QLatin1Char('*')) {
             const qsizetype end = statement.indexOf(QStringLiteral("*/"), i + 2);
             copyUntil(end < 0 ? n : end + 2);
-        } else if (c == QLatin1Char(':') && i + 1 < n && startsName(statement.at(i + 1))) {
+        } else if (c == QLatin1Char(':') && i + 1 < n && startsName(statement.at(i + 1)) && (body < 0 || i < body)) {
             qsizetype end = i + 1;
             while (end < n && continuesName(statement.at(end)))
                 ++end;

@@ -37,6 +37,9 @@ public:
     // Binding a name the statement does not have is a program fault and throws.
     void bind(const QString& name, const Value& value);
     void bind(const Params& params);
+    // By position among the distinct names, in order of first use: for statements with many
+    // parameters bound in a loop.
+    void bind(int position, const Value& value) { values_.at(size_t(position)) = value; }
     Params boundParameters() const;
 
     // Runs a statement that returns no rows; answers how many rows it changed.

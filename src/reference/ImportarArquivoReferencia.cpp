@@ -1,5 +1,6 @@
 #include "reference/ImportarArquivoReferencia.h"
 
+#include "data/BatchInsert.h"
 #include "data/Query.h"
 #include "reference/DescompactarArquivo.h"
 #include "rules/UFuncoes.h"
@@ -337,35 +338,50 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, c
     if (p.linhaImportando)
         relato.passo(QStringLiteral("-> Importando Arquivo."));
 
-    db::Query inclusao(destino, transacao, p.inclusao);
+    // Lines travel to the database many at a time; the first line at fault is still the one named.
+    db::BatchInsert inclusao(destino, transacao, p.inclusao);
+    const auto erroNaLinha = [&](qint64 linhaComErro) {
+        try {
+            inclusao.flush(); // an earlier line may fail first
+        } catch (const db::Error&) {
+            linhaComErro = inclusao.failedTag();
+        }
+        relato.fim(QStringLiteral("-> Erro na linha: %1").arg(linhaComErro));
+        desfazer(transacao);
+        return ResultadoImportacao::ErroLinha;
+    };
     qint64 numero = 1;
     qint64 carregadas = 0;
-    for (;;) {
-        QString linha;
-        const LeitorLinhas::Leitura leitura = leitor.proxima(linha);
-        if (leitura == LeitorLinhas::Fim)
-            break;
-        if (leitura == LeitorLinhas::ErroLeitura) {
-            desfazer(transacao);
-            return falhaLeitura(relato, texto.errorString());
-        }
-        if (leitura == LeitorLinhas::Conteudo) {
-            try {
-                inclusao.bind(p.mapearLinha(linha));
-                inclusao.execute();
-                ++carregadas;
-            } catch (const std::exception&) {
-                relato.fim(QStringLiteral("-> Erro na linha: %1").arg(numero));
+    try {
+        for (;;) {
+            QString linha;
+            const LeitorLinhas::Leitura leitura = leitor.proxima(linha);
+            if (leitura == LeitorLinhas::Fim)
+                break;
+            if (leitura == LeitorLinhas::ErroLeitura) {
                 desfazer(transacao);
-                return ResultadoImportacao::ErroLinha;
+                return falhaLeitura(relato, texto.errorString());
             }
-        } else if (leitura == LeitorLinhas::Invalida) {
-            relato.fim(QStringLiteral("-> Erro na linha: %1").arg(numero));
-            desfazer(transacao);
-            return ResultadoImportacao::ErroLinha;
+            if (leitura == LeitorLinhas::Invalida)
+                return erroNaLinha(numero);
+            if (leitura == LeitorLinhas::Conteudo) {
+                db::Params valores;
+                try {
+                    valores = p.mapearLinha(linha);
+                } catch (const std::exception&) {
+                    return erroNaLinha(numero);
+                }
+                inclusao.add(numero, valores);
+                ++carregadas;
+            }
+            relato.avancar(++lidas);
+            ++numero;
         }
-        relato.avancar(++lidas);
-        ++numero;
+        inclusao.flush();
+    } catch (const db::Error&) {
+        relato.fim(QStringLiteral("-> Erro na linha: %1").arg(inclusao.failedTag() > 0 ? inclusao.failedTag() : numero));
+        desfazer(transacao);
+        return ResultadoImportacao::ErroLinha;
     }
     texto.close();
     // A file with nothing to load would empty the table and call it a success.

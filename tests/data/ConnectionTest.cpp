@@ -1,3 +1,4 @@
+#include "data/BatchInsert.h"
 #include "data/Connection.h"
 #include "data/PreparedStatements.h"
 #include "data/Query.h"
@@ -230,4 +231,44 @@ TEST_F(ConnectionTest, BackupAndRestoreReportTheirLines)
 
     EXPECT_THROW(ServiceManager::restore({{}, "SYSDBA", "pluvianes"}, folder.file("NADA.FBK"), folder.file("X.FDB"), {}, {}),
                  Error);
+}
+
+// Rows sent many to a round trip are the rows of the single INSERT, and a row the database refuses
+// is still named, whichever block it travelled in.
+TEST_F(ConnectionTest, BatchedInsertsStoreEveryRowAndNameTheOneRefused)
+{
+    Transaction tr(conn);
+    BatchInsert lote(conn, tr, "INSERT INTO T (ID, NOME, VALOR, DIA) VALUES (:ID, :NOME, :VALOR, :DIA)");
+    ASSERT_GT(lote.rowsPerBlock(), 1);
+    const int linhas = lote.rowsPerBlock() * 2 + 7; // two full blocks and a short one
+    for (int i = 1; i <= linhas; ++i)
+        lote.add(1000 + i, {{"ID", i},
+                            {"NOME", i % 3 ? Value(QString::fromUtf8("JOSÉ D'ÁVILA %1").arg(i)) : Value()},
+                            {"VALOR", Decimal{i * 101, 2}},
+                            {"DIA", QDate(2024, 1, 1).addDays(i)}});
+    lote.flush();
+    const auto rows = conn.select("SELECT ID, NOME, VALOR, DIA FROM T ORDER BY ID", {});
+    ASSERT_EQ(int(rows.size()), 0); // another transaction's rows are not seen yet
+    tr.commit();
+    const auto stored = conn.select("SELECT ID, NOME, VALOR, DIA FROM T ORDER BY ID", {});
+    ASSERT_EQ(int(stored.size()), linhas);
+    EXPECT_EQ(stored[3]["NOME"].toString(), QString::fromUtf8("JOSÉ D'ÁVILA 4"));
+    EXPECT_TRUE(stored[2]["NOME"].isNull());
+    EXPECT_EQ(stored[linhas - 1]["VALOR"].toDecimal(), (Decimal{linhas * 101, 2}));
+    EXPECT_EQ(stored[linhas - 1]["DIA"].toDate(), QDate(2024, 1, 1).addDays(linhas));
+    conn.transaction().commit();
+
+    // A duplicate key in the middle of the second block: that row is the one named.
+    Transaction outra(conn);
+    BatchInsert falha(conn, outra, "INSERT INTO T (ID) VALUES (:ID)");
+    const int repetida = falha.rowsPerBlock() + 5;
+    EXPECT_THROW(
+        {
+            for (int i = 1; i <= falha.rowsPerBlock() * 3; ++i)
+                falha.add(i, {{"ID", i == repetida ? 5000 + 1 : 5000 + i}});
+            falha.flush();
+        },
+        Error);
+    EXPECT_EQ(falha.failedTag(), repetida);
+    EXPECT_THROW(BatchInsert(conn, outra, "INSERT INTO T SELECT * FROM T"), Error);
 }

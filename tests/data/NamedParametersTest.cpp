@@ -20,6 +20,11 @@ TEST(NamedParameters, ReplacesNamesAndKeepsLiteralsAndComments)
         {"SELECT 'D''AVILA :X' FROM T", "SELECT 'D''AVILA :X' FROM T", {}, {}},
         {"SELECT \"A:B\" FROM T -- :C\nWHERE D=:D /* :E */", "SELECT \"A:B\" FROM T -- :C\nWHERE D=? /* :E */", {"D"}, {0}},
         {"SELECT 1 FROM T WHERE A=:A1_$", "SELECT 1 FROM T WHERE A=?", {"A1_$"}, {0}},
+        // In a block only the input list takes parameters; in its body ":X" is the block's variable.
+        {"EXECUTE BLOCK (X INTEGER = :X, Y VARCHAR(2) = :Y) AS BEGIN INSERT INTO T VALUES (:X, :Y); END",
+         "EXECUTE BLOCK (X INTEGER = ?, Y VARCHAR(2) = ?) AS BEGIN INSERT INTO T VALUES (:X, :Y); END", {"X", "Y"}, {0, 1}},
+        {"execute block as declare v integer; begin v = 1; select :v from rdb$database into :v; end",
+         "execute block as declare v integer; begin v = 1; select :v from rdb$database into :v; end", {}, {}},
     };
     for (const Case& c : cases) {
         const NamedParameters p = NamedParameters::parse(c.sql);

@@ -454,9 +454,10 @@ TEST_F(ImportacaoTest, ATableThatCannotBeEmptiedIsReportedAndTheWindowCanTryAgai
     const QStringList memo = importar(*janela, caminho);
 
     ASSERT_EQ(memo.size(), 10);
-    EXPECT_EQ(memo[6], QString::fromUtf8("-> Não foi possível preparar a tabela."));
+    EXPECT_EQ(memo[6], QString::fromUtf8("-> A tabela está sendo atualizada por outra estação."));
     EXPECT_TRUE(memo[7].contains("update conflicts with concurrent update")) << memo[7].toStdString();
-    esperarCaixas({{"NÃO FOI POSSÍVEL PREPARAR A TABELA!", "ERRO", MessageIcon::Error}});
+    esperarCaixas({{"A TABELA ESTÁ SENDO ATUALIZADA POR OUTRA ESTAÇÃO!\r\nTENTE NOVAMENTE QUANDO AQUELA IMPORTAÇÃO TERMINAR.", "AVISO",
+                    MessageIcon::Warning}});
     EXPECT_TRUE(janela->BtnImportar->isEnabled());
 
     outro->transaction().rollback();
