@@ -2,18 +2,14 @@
 // of a new patient followed by the window's Novo. QIRO_BENCH_PACIENTES sets the number of stored
 // patients (100,000 by default).
 
-#include "data/Schema.h"
 #include "registers/CadastroPaciente.h"
+#include "support/TestDatabases.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
-
-const char* const usuario = "SYSDBA";
-const char* const senha = "bench";
 
 qint64 pacientes()
 {
@@ -34,12 +30,11 @@ double ms(QElapsedTimer& relogio)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir pasta;
-    db::createDatabases(pasta.path(), usuario, senha);
-    const db::DatabaseFiles arquivos = db::DatabaseFiles::inFolder(pasta.path());
-    db::Connection tabs, principal;
-    tabs.open({arquivos.reference, usuario, senha});
-    principal.open({arquivos.main, usuario, senha});
+    TestDatabases bancos;
+    auto referencia = bancos.openReference();
+    auto principalAberto = bancos.openMain();
+    db::Connection& tabs = *referencia;
+    db::Connection& principal = *principalAberto;
     tabs.execute("INSERT INTO TB_MUNICIPIO VALUES ('355030', 'SAO PAULO', 'SP')");
     tabs.transaction().commit();
     const qint64 n = pacientes();

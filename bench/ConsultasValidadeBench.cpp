@@ -9,19 +9,16 @@
 // principal flag, "no CID listed means no restriction"). QIRO_BENCH_CHAMADAS sets another number of
 // calls.
 
-#include "data/Schema.h"
 #include "rules/UFuncoes.h"
+#include "support/TestDatabases.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 
 namespace {
 
-const char* const usuario = "SYSDBA";
-const char* const senha = "bench";
 constexpr int procedimentos = 5000;
 
 int chamadas()
@@ -98,12 +95,11 @@ bool existe(db::Query& q, const db::Params& params)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir pasta;
-    db::createDatabases(pasta.path(), usuario, senha);
-    const db::DatabaseFiles arquivos = db::DatabaseFiles::inFolder(pasta.path());
-    db::Connection tabs, principal;
-    tabs.open({arquivos.reference, usuario, senha});
-    principal.open({arquivos.main, usuario, senha});
+    TestDatabases bancos;
+    auto referencia = bancos.openReference();
+    auto principalAberto = bancos.openMain();
+    db::Connection& tabs = *referencia;
+    db::Connection& principal = *principalAberto;
 
     QElapsedTimer relogio;
     relogio.start();
