@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QFile>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -100,6 +102,15 @@ public:
 
 Ambiente* ambiente = nullptr;
 
+double memoriaResidente()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> campos = statm.readAll().split(' ');
+    return campos.size() > 1 ? campos[1].toDouble() * 4096 / (1024.0 * 1024.0) : 0;
+}
+
 void mostrar(TFrmLocalizaCEP& janela)
 {
     janela.show();
@@ -156,6 +167,26 @@ void BM_TeclaDaBusca(benchmark::State& state)
                        .toStdString());
 }
 
+// "Último Registro" on the opened list: the order read backwards, not every row before the last.
+void BM_UltimoRegistro(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto janela = std::make_unique<TFrmLocalizaCEP>(ambiente->dm);
+        janela->ApenasConsultar();
+        mostrar(*janela);
+        const double antes = memoriaResidente();
+        state.ResumeTiming();
+        janela->DBNavigator1->findChild<QToolButton*>(QStringLiteral("BtnUltimo"))->click();
+        QApplication::processEvents();
+        state.PauseTiming();
+        state.counters["memoria_cresceu_MiB"] = memoriaResidente() - antes;
+        state.counters["linhas"] = janela->resultado().rowCount();
+        janela.reset();
+        state.ResumeTiming();
+    }
+}
+
 void teclas(benchmark::internal::Benchmark* b)
 {
     for (int i = 0; i < int(std::size(buscas)); ++i)
@@ -165,6 +196,7 @@ void teclas(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_AbrirConsultaCep)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_TeclaDaBusca)->Apply(teclas)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_UltimoRegistro)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -198,6 +198,7 @@ void TFrmLocalizaBase::abrir()
 
 void TFrmLocalizaBase::executar()
 {
+    doFim_ = false;
     const care::Consulta consulta = pesquisa_.compor();
     if (membro_.guardaUltimaConsulta)
         care::UltimaConsulta() = consulta;
@@ -266,16 +267,32 @@ QWidget* TFrmLocalizaBase::criarNavegador()
         connect(b, &QToolButton::clicked, this, acao);
         layout->addWidget(b);
     };
-    botao("BtnPrimeiro", QStyle::SP_MediaSkipBackward, QStringLiteral("Primeiro Registro"), [this] { irPara(0); });
+    botao("BtnPrimeiro", QStyle::SP_MediaSkipBackward, QStringLiteral("Primeiro Registro"), [this] {
+        if (doFim_)
+            executar(); // the list holds its last rows only: it starts again from the top
+        irPara(0);
+    });
     botao("BtnAnterior", QStyle::SP_MediaSeekBackward, QStringLiteral("Registro Anterior"),
           [this] { irPara(std::max(DBGrid1->currentIndex().row() - 1, 0)); });
     botao("BtnProximo", QStyle::SP_MediaSeekForward, QStringLiteral("Próximo Registro"),
           [this] { irPara(DBGrid1->currentIndex().row() + 1); });
     botao("BtnUltimo", QStyle::SP_MediaSkipForward, QStringLiteral("Último Registro"), [this] {
-        // The last row is only known once every row has been read.
+        // The last rows are read by running the order backwards, not by reading every row before
+        // them (a million CEPs took seconds and hundreds of megabytes).
+        const care::Consulta doFim = pesquisa_.comporDoFim();
         setCursor(Qt::WaitCursor);
-        while (resultado_->canFetchMore({}))
-            resultado_->fetchMore({});
+        try {
+            if (resultado_->canFetchMore({}) && !doFim.vazia()) {
+                resultado_->runFromEnd(doFim.sql, doFim.params);
+                doFim_ = true;
+            }
+            while (resultado_->canFetchMore({}))
+                resultado_->fetchMore({});
+        } catch (const db::Error& e) {
+            unsetCursor();
+            mostrarErro(e.text());
+            return;
+        }
         unsetCursor();
         irPara(resultado_->rowCount() - 1);
     });

@@ -88,6 +88,7 @@ private:
     TDMQIRO01& dm_;
     const care::MembroPesquisa& membro_;
     care::Pesquisa pesquisa_;
+    bool doFim_ = false; // the list holds its last rows, read from the end
     db::QueryModel* resultado_;
     QGridLayout* linhaCriterios_;
     QVBoxLayout* areaDetalhe_;

@@ -111,7 +111,37 @@ QString Pesquisa::ordem() const
     return criterioOrdem_ < 0 ? ordemAbertura_ : criterios_[criterioOrdem_].ordem;
 }
 
+Consulta Pesquisa::comporDoFim() const
+{
+    if (ordem().trimmed().isEmpty())
+        return {};
+    Consulta c = montar(false);
+    QStringList itens;
+    for (QString item : ordem().split(u',')) {
+        item = item.trimmed();
+        if (item.endsWith(QStringLiteral(" DESC"), Qt::CaseInsensitive))
+            item.chop(5);
+        else if (item.endsWith(QStringLiteral(" ASC"), Qt::CaseInsensitive))
+            item = item.chopped(4) + QStringLiteral(" DESC");
+        else
+            item += QStringLiteral(" DESC");
+        itens << item;
+    }
+    c.sql += QStringLiteral(" ORDER BY ") + itens.join(QStringLiteral(", "));
+    return c;
+}
+
 Consulta Pesquisa::compor() const
+{
+    Consulta c = montar(true);
+    if (!ordem().isEmpty())
+        c.sql += QStringLiteral(" ORDER BY ") + ordem();
+    return c;
+}
+
+// The statement without its order; with the base's plan where it applies (a plan that walks an
+// index in order cannot walk it backwards).
+Consulta Pesquisa::montar(bool comPlano) const
 {
     Consulta c;
     c.params = base_.params;
@@ -133,10 +163,8 @@ Consulta Pesquisa::compor() const
     for (const QString& parte : base_.partes)
         partes << parte + base_.restricao + filtro;
     c.sql = partes.join(QStringLiteral(" UNION "));
-    if (planoDaBase && !base_.plano.isEmpty())
+    if (comPlano && planoDaBase && !base_.plano.isEmpty())
         c.sql += QLatin1Char(' ') + base_.plano;
-    if (!ordem().isEmpty())
-        c.sql += QStringLiteral(" ORDER BY ") + ordem();
     return c;
 }
 

@@ -97,6 +97,9 @@ public:
     void alterarCriterio(int criterio);
 
     Consulta compor() const;
+    // The same rows in the reverse order (each item of the order turned round, the base's plan
+    // left out): its first rows are the list's last ones. Empty when the list has no order.
+    Consulta comporDoFim() const;
 
     const QList<Criterio>& criterios() const { return criterios_; }
     bool temFiltro() const { return criterioFiltro_ >= 0; }
@@ -109,6 +112,8 @@ public:
     QString ordem() const;
 
 private:
+    Consulta montar(bool comPlano) const;
+
     QList<Criterio> criterios_;
     QString ordemAbertura_;
     bool baseComWhere_;

@@ -3,6 +3,7 @@
 #include "data/Query.h"
 
 #include <QScopedValueRollback>
+#include <algorithm>
 
 namespace db {
 
@@ -48,6 +49,32 @@ void QueryModel::run(const QString& sql, const Params& params)
         setShownColumns(query.columnNames());
         query_ = &query;
         rows_ = readBatch();
+    } catch (...) {
+        stopReading();
+        rows_.clear();
+        setShownColumns({});
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+void QueryModel::runFromEnd(const QString& reversedSql, const Params& params)
+{
+    const QScopedValueRollback<bool> guard(fetching_, true);
+    beginResetModel();
+    stopReading();
+    rows_.clear();
+    sql_ = reversedSql;
+    try {
+        Query& query = statements_(transaction_, reversedSql);
+        query.bind(params);
+        query.open();
+        setShownColumns(query.columnNames());
+        query_ = &query;
+        rows_ = readBatch();
+        stopReading();
+        std::reverse(rows_.begin(), rows_.end());
     } catch (...) {
         stopReading();
         rows_.clear();

@@ -27,6 +27,10 @@ public:
     // Runs the statement (values as ":NAME" parameters) and reads the first batch. On failure the
     // grid is left empty and the error is thrown.
     void run(const QString& sql, const Params& params = {});
+    // The last rows of a list, reached without reading the rest: `reversedSql` is the list's
+    // statement in the reverse order; one batch of it is shown in the list's own order, and there
+    // is nothing further to fetch until a statement is run again.
+    void runFromEnd(const QString& reversedSql, const Params& params = {});
     void clear();
     const QString& statement() const { return sql_; }
 

@@ -199,12 +199,21 @@ TEST_F(LocalizaTest, ListaDeMilharesLidaAosPoucos)
     EXPECT_EQ(janela->resultado().rowCount(), 300);
     EXPECT_TRUE(janela->resultado().canFetchMore({}));
 
-    // "Último Registro" reads what is left.
+    // "Último Registro" reads the order backwards: the last batch, not every row before it.
+    const QString ultimoMunicipio = dm.QIRO01TABS()
+                                        .selectValue("SELECT MAX(M.NO_MUNICIPIO) FROM TB_CEP C JOIN TB_MUNICIPIO M"
+                                                     " ON M.CO_MUNICIPIO = C.CO_MUNICIPIO")
+                                        .toString();
     janela->DBNavigator1->findChild<QToolButton*>("BtnUltimo")->click();
-    EXPECT_EQ(janela->resultado().rowCount(), 1004);
-    EXPECT_EQ(janela->DBGrid1->currentIndex().row(), 1003);
+    EXPECT_EQ(janela->resultado().rowCount(), 300);
+    EXPECT_FALSE(janela->resultado().canFetchMore({}));
+    EXPECT_EQ(janela->DBGrid1->currentIndex().row(), 299);
+    EXPECT_EQ(janela->resultado().row(299)["NO_MUNICIPIO"].toString(), ultimoMunicipio);
+    // In the list's own order: names do not decrease downwards.
+    EXPECT_LE(janela->resultado().row(0)["NO_MUNICIPIO"].toString(), janela->resultado().row(299)["NO_MUNICIPIO"].toString());
     janela->DBNavigator1->findChild<QToolButton*>("BtnPrimeiro")->click();
     EXPECT_EQ(janela->Codigo(), "30110000");
+    EXPECT_TRUE(janela->resultado().canFetchMore({}));
 }
 
 TEST_F(LocalizaTest, ErroDoBancoAvisaEDeixaAListaVazia)

@@ -3,6 +3,7 @@
 #include "support/TestDatabases.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -226,4 +227,20 @@ TEST_F(PesquisaTest, ACepLookupWorksWhileTheIndexesAreOff)
         EXPECT_EQ(p.compor().sql.contains("PLAN"), !desligados);
         EXPECT_EQ(linhas(p.compor(), "CO_CEP"), QStringList{"01001000"});
     }
+}
+
+// The end of a list is reached by its order turned round: the same rows, last first.
+TEST_F(PesquisaTest, OFimDaListaEAOrdemAoContrario)
+{
+    Pesquisa p = abrirMunicipio();
+    p.alterarCriterio(0); // by code: an order without ties
+    p.definirTexto("a", 1);
+    QStringList adiante = linhas(p.compor(), "CO_MUNICIPIO");
+    ASSERT_GT(adiante.size(), 2);
+    std::reverse(adiante.begin(), adiante.end());
+    EXPECT_EQ(linhas(p.comporDoFim(), "CO_MUNICIPIO"), adiante);
+
+    Pesquisa semOrdem(p.criterios(), QString(), false, false);
+    semOrdem.abrir(BaseConsulta::de("select * from TB_MUNICIPIO"));
+    EXPECT_TRUE(semOrdem.comporDoFim().vazia());
 }
