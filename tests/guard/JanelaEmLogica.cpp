@@ -1,5 +1,4 @@
 // Logic code that reaches for a window: the build must refuse it.
-#include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QMessageBox>
 
 int probe()
