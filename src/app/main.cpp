@@ -2,9 +2,11 @@
 #include "app/AplicacaoQt.h"
 #include "app/FrmPrincipal.h"
 #include "app/WidgetPresenter.h"
+#include "care/ComandosAtendimento.h"
 #include "care/ComandosConsulta.h"
 #include "registers/ComandosCadastro.h"
 #include "reference/ComandosReferencia.h"
+#include "reports/ComandosRelatorio.h"
 
 int main(int argc, char** argv)
 {
@@ -17,7 +19,9 @@ int main(int argc, char** argv)
         return 0;
     RegistrarComandosCadastro(aplicacao.Principal(), aplicacao.DM());
     RegistrarComandosConsulta(aplicacao.Principal(), aplicacao.DM());
+    RegistrarComandosAtendimento(aplicacao.Principal(), aplicacao.DM());
     RegistrarComandosReferencia(aplicacao.Principal(), aplicacao.DM());
+    RegistrarComandosRelatorio(aplicacao.Principal(), aplicacao.DM());
     aplicacao.Principal().showMaximized();
     return app.exec();
 }

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QUrl>
 
 namespace {
 
@@ -60,6 +61,11 @@ QLabel* Rotulo(const QString& texto, QWidget* campo)
     rotulo->setBuddy(campo);
     rotulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return rotulo;
+}
+
+void AbrirCadastroQev()
+{
+    Presenter::current().openUrl(QUrl(QStringLiteral("https://www.gov.br/saude")));
 }
 
 bool Avisar(const AvaliacaoCampo& avaliacao)

@@ -50,5 +50,8 @@ void EscolherMunicipio(QLineEdit* campo, const std::function<std::optional<QStri
 // Answers what it found.
 Municipio MostrarMunicipio(UFuncoes::Consultas& consultas, const QString& codigo, QLabel* nome, QLabel* uf = nullptr);
 
+// Opens the page where a patient's national health card is registered, in the user's browser.
+void AbrirCadastroQev();
+
 // Shows a field rule's warning ("AVISO", warning icon); true when the focus may move on.
 bool Avisar(const AvaliacaoCampo& avaliacao);

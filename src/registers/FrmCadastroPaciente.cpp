@@ -29,9 +29,6 @@
 
 namespace {
 
-// Where a patient's national health card is registered.
-const char* const enderecoCadastroQev = "https://www.gov.br/saude";
-
 const QString obrigatorio = QStringLiteral("CAMPO OBRIGATÓRIO");
 const QString opcional = QStringLiteral("CAMPO NÃO OBRIGATÓRIO");
 
@@ -80,6 +77,7 @@ TFrmCadastroPaciente::TFrmCadastroPaciente(TDMQIRO01& dm, QWidget* parent)
     layout->addWidget(obs);
 
     regras();
+    bindFunctionKeys();
     resize(820, 560);
 }
 
@@ -215,8 +213,7 @@ QWidget* TFrmCadastroPaciente::montarDigitacao()
     for (size_t i = 1; i < std::size(ordem); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 
-    connect(BtnQev, &QToolButton::clicked, this,
-            [] { Presenter::current().openUrl(QUrl(QString::fromLatin1(enderecoCadastroQev))); });
+    connect(BtnQev, &QToolButton::clicked, this, &AbrirCadastroQev);
     connect(BtnMunicipio, &QToolButton::clicked, this, &TFrmCadastroPaciente::localizarMunicipio);
     connect(EdtMunicipio, &QLineEdit::textChanged, this, &TFrmCadastroPaciente::mostrarMunicipio);
     return pagina;
@@ -281,11 +278,6 @@ void TFrmCadastroPaciente::showEvent(QShowEvent* event)
 
 void TFrmCadastroPaciente::abrir()
 {
-    BtnNovo->setText(QStringLiteral("Novo\n[F2]"));
-    BtnGravar->setText(QStringLiteral("Gravar\n[F5]"));
-    BtnCancelar->setText(QStringLiteral("Cancelar\n[F6]"));
-    BtnExcluir->setText(QStringLiteral("Excluir\n[F4]"));
-    BtnLocalizar->setText(QStringLiteral("Localizar\n[F3]"));
     cadastro_.LimparCondicao();
     cadastro_.DefinirOrdem(CriterioPaciente::Nome);
     cadastro_.Carregar();

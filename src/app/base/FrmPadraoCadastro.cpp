@@ -1,6 +1,8 @@
 #include "app/base/FrmPadraoCadastro.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QShortcut>
 
 TFrmPadraoCadastro::TFrmPadraoCadastro(QWidget* parent) : BaseWindow(parent)
 {
@@ -62,4 +64,29 @@ void TFrmPadraoCadastro::localizar()
 {
     setButtonStates(true, false, true, false, true);
     enteringNewRow_ = false;
+}
+
+void TFrmPadraoCadastro::bindFunctionKeys()
+{
+    const std::tuple<Qt::Key, QPushButton*, const char*> keys[] = {
+        {Qt::Key_F2, BtnNovo, "Novo\n[F2]"},         {Qt::Key_F3, BtnLocalizar, "Localizar\n[F3]"},
+        {Qt::Key_F4, BtnExcluir, "Excluir\n[F4]"},   {Qt::Key_F5, BtnGravar, "Gravar\n[F5]"},
+        {Qt::Key_F6, BtnCancelar, "Cancelar\n[F6]"},
+    };
+    for (const auto& [key, button, caption] : keys) {
+        button->setText(QString::fromUtf8(caption));
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, button, [this, button] {
+            if (!button->isEnabled() || !button->isVisible())
+                return;
+            // Saving leaves the field as a click on the button does, so its rule runs first; a rule
+            // that holds the user in the field holds the save too.
+            if (button == BtnGravar) {
+                button->setFocus(Qt::ShortcutFocusReason);
+                if (QApplication::focusWidget() != button)
+                    return;
+            }
+            button->click();
+        });
+    }
 }

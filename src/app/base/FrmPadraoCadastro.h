@@ -40,6 +40,9 @@ public slots:
     virtual void localizar();
 
 protected:
+    // Captions "Novo [F2]", "Localizar [F3]", "Excluir [F4]", "Gravar [F5]", "Cancelar [F6]", and
+    // the keys they name: each presses its button when the button is enabled, from any field.
+    void bindFunctionKeys();
     void setButtonStates(bool novo, bool gravar, bool cancelar, bool excluir, bool localizar);
 
 private:
