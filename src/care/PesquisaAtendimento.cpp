@@ -7,6 +7,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace {
 
 // A screenful and some; the grid reads further batches as it is scrolled.
@@ -16,6 +18,16 @@ const QString kBaseIndividual = QStringLiteral(
     "SELECT A.*, P.NO_PACIENTE, P.NU_QEV FROM TB_ATENDIMENTO A JOIN TB_PACIENTE P ON A.NU_PRONTUARIO = P.NU_PRONTUARIO");
 const QString kContagemIndividual =
     QStringLiteral("SELECT COUNT(*) FROM TB_ATENDIMENTO A JOIN TB_PACIENTE P ON A.NU_PRONTUARIO = P.NU_PRONTUARIO");
+// The same rows led by the patients (the kind's condition on A keeps it an inner join): in name
+// order the first rows come off the patients' name index without sorting every record first.
+const QString kBasePeloPaciente = QStringLiteral("SELECT A.*, P.NO_PACIENTE, P.NU_QEV FROM TB_PACIENTE P"
+                                                 " LEFT JOIN TB_ATENDIMENTO A ON A.NU_PRONTUARIO = P.NU_PRONTUARIO");
+const QString kContagemPeloPaciente = QStringLiteral(
+    "SELECT COUNT(*) FROM TB_PACIENTE P LEFT JOIN TB_ATENDIMENTO A ON A.NU_PRONTUARIO = P.NU_PRONTUARIO");
+// Every record of the kind: both tables read once and matched by hashing (the expressions keep the
+// keys' indexes out), rather than one index probe per record.
+const QString kContagemTodos = QStringLiteral(
+    "SELECT COUNT(*) FROM TB_ATENDIMENTO A JOIN TB_PACIENTE P ON A.NU_PRONTUARIO || '' = P.NU_PRONTUARIO || ''");
 const QString kBaseConsolidado = QStringLiteral("SELECT A.* FROM TB_ATENDIMENTO A");
 const QString kContagemConsolidado = QStringLiteral("SELECT COUNT(*) FROM TB_ATENDIMENTO A");
 
@@ -279,9 +291,14 @@ QString PesquisaAtendimento::Condicao() const
 QString PesquisaAtendimento::Ordem() const
 {
     // The record number last, so that rows of equal values keep one order from batch to batch.
-    if (colunaOrdenada_ < 0)
-        return tipo_ == TipoAtendimento::Individual ? QStringLiteral("P.NO_PACIENTE, A.SQ_ATENDIMENTO")
-                                                    : QStringLiteral("A.SQ_ATENDIMENTO");
+    if (colunaOrdenada_ < 0) {
+        if (tipo_ == TipoAtendimento::Consolidado)
+            return QStringLiteral("A.SQ_ATENDIMENTO");
+        // Without conditions the order is the name index's own (a patient's records then come in
+        // the order of the prontuário index), so nothing is sorted before the first rows show.
+        return condicoes_.isEmpty() ? QStringLiteral("P.NO_PACIENTE, P.NU_PRONTUARIO")
+                                    : QStringLiteral("P.NO_PACIENTE, A.SQ_ATENDIMENTO");
+    }
     const QString campo = colunas_[size_t(colunaOrdenada_)].field;
     const QString direcao = direcoes_.value(colunaOrdenada_) ? QStringLiteral(" DESC") : QString();
     QString ordem = expressaoOrdem(campo) + direcao;
@@ -312,10 +329,17 @@ void PesquisaAtendimento::executar()
     const QString onde = QStringLiteral(" WHERE ") + Condicao();
     encontrados_ = 0;
     resumo_->clear();
-    resultado_->run((individual ? kBaseIndividual : kBaseConsolidado) + onde + QStringLiteral(" ORDER BY ") + Ordem(),
-                    params_);
+    // Conditions on the patient alone (or none) are answered from the patients' side.
+    const bool peloPaciente = individual && std::all_of(condicoes_.begin(), condicoes_.end(),
+                                                        [](const QString& c) { return c.startsWith(u"P."); });
+    const QString& base = !individual ? kBaseConsolidado : peloPaciente ? kBasePeloPaciente : kBaseIndividual;
+    const QString& contagem = !individual          ? kContagemConsolidado
+                              : !peloPaciente      ? kContagemIndividual
+                              : condicoes_.isEmpty() ? kContagemTodos
+                                                     : kContagemPeloPaciente;
+    resultado_->run(base + onde + QStringLiteral(" ORDER BY ") + Ordem(), params_);
     // The count is asked of the database: the grid reads only what it shows.
-    encontrados_ = principal_.selectValue((individual ? kContagemIndividual : kContagemConsolidado) + onde, params_).toInt();
+    encontrados_ = principal_.selectValue(contagem + onde, params_).toInt();
 }
 
 void PesquisaAtendimento::Limpar()
