@@ -1,6 +1,7 @@
 #include "app/InicioPrograma.h"
 
 #include "data/Query.h"
+#include "data/Schema.h"
 
 #include <QDebug>
 #include <map>
@@ -84,6 +85,14 @@ ResultadoInicio IniciarConexao(TDMQIRO01& dm, const InteracaoInicio& interacao, 
     }
     try {
         ReativarIndicesInativos(dm.QIRO01TABS());
+    } catch (const db::Error& e) {
+        qWarning().noquote() << "índices: " << e.text().simplified();
+    }
+    // Databases delivered before an index was added get it now, once. A table another workstation
+    // holds open refuses it; the next start tries again, and nothing but speed depends on it.
+    try {
+        db::createMissingIndexes(dm.QIRO01TABS(), db::referenceIndexes());
+        db::createMissingIndexes(dm.QIRO01(), db::mainIndexes());
     } catch (const db::Error& e) {
         qWarning().noquote() << "índices: " << e.text().simplified();
     }

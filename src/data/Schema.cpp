@@ -16,7 +16,7 @@ DatabaseFiles DatabaseFiles::inFolder(const QString& folder)
 
 QStringList mainSchema()
 {
-    return {
+    QStringList ddl = {
         "CREATE GENERATOR GEN_ATENDIMENTO_SEQ",
         "CREATE GENERATOR GEN_CONSISTENCIA_SEQ",
         "CREATE GENERATOR GEN_DUPLICADO_SEQ",
@@ -39,8 +39,6 @@ QStringList mainSchema()
         " CONSTRAINT PK_TB_PACIENTE PRIMARY KEY (NU_PRONTUARIO))",
         "CREATE INDEX IX_PACIENTE_QEV ON TB_PACIENTE (NU_QEV)",
         "CREATE INDEX IX_PACIENTE_NOME ON TB_PACIENTE (NO_PACIENTE)",
-        // The care search lists records in name order straight off this index.
-        "CREATE INDEX IX_PACIENTE_NOME_PRONTUARIO ON TB_PACIENTE (NO_PACIENTE, NU_PRONTUARIO)",
 
         "CREATE TABLE TB_ATENDIMENTO ("
         " SQ_ATENDIMENTO INTEGER NOT NULL, DT_CMPT CHAR(6) NOT NULL, TP_ATENDIMENTO CHAR(1) NOT NULL,"
@@ -100,6 +98,45 @@ QStringList mainSchema()
         " DT_CMPT_FINAL CHAR(6) NOT NULL,"
         " CONSTRAINT PK_TB_VRAK_REGRA PRIMARY KEY (NU_VRAK, CO_REGRA, DT_CMPT_INICIAL))",
     };
+    return ddl + mainIndexes();
+}
+
+QStringList mainIndexes()
+{
+    // The care search lists records in name order straight off this index.
+    return {"CREATE INDEX IX_PACIENTE_NOME_PRONTUARIO ON TB_PACIENTE (NO_PACIENTE, NU_PRONTUARIO)"};
+}
+
+QStringList referenceIndexes()
+{
+    // The tables below grow by a copy of the procedure table a month, and every validity question
+    // asks for one procedure's rows still valid in a competence: by procedure, then by the final
+    // competence, none of the other months' rows is read.
+    return {
+        "CREATE INDEX IX_PROCEDIMENTO_VIGENCIA ON TB_PROCEDIMENTO (CO_PROCEDIMENTO, CMPT_FINAL)",
+        "CREATE INDEX IX_RL_PROCEDIMENTO_CID_VIGENCIA ON RL_PROCEDIMENTO_CID (CO_PROCEDIMENTO, CMPT_FINAL)",
+        "CREATE INDEX IX_RL_PROC_MODALIDADE_VIGENCIA ON RL_PROCEDIMENTO_MODALIDADE (CO_PROCEDIMENTO, CMPT_FINAL)",
+        "CREATE INDEX IX_RL_PROC_REGISTRO_VIGENCIA ON RL_PROCEDIMENTO_REGISTRO (CO_PROCEDIMENTO, CMPT_FINAL)",
+    };
+}
+
+QStringList createMissingIndexes(Connection& connection, const QStringList& indexes)
+{
+    QStringList created;
+    for (const QString& ddl : indexes) {
+        const QString name = ddl.section(QLatin1Char(' '), 2, 2);
+        const QString table = ddl.section(QLatin1Char(' '), 4, 4);
+        const bool present = connection.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N"),
+                                                    {{QStringLiteral("N"), name}})
+                                 .toInt()
+                             > 0;
+        connection.transaction().commit();
+        if (present || !connection.tableExists(table))
+            continue;
+        connection.executeDefinition(ddl);
+        created << name;
+    }
+    return created;
 }
 
 QStringList procedureDetailTable()
@@ -179,9 +216,6 @@ QStringList referenceSchema(int version)
         " CMPT_FINAL CHAR(6) NOT NULL, ST_PRINCIPAL CHAR(1))",
         "CREATE INDEX IX_RL_PROCEDIMENTO_CID ON RL_PROCEDIMENTO_CID (CO_PROCEDIMENTO, CO_CID)",
         "CREATE INDEX IX_RL_PROCEDIMENTO_CID_CMPT ON RL_PROCEDIMENTO_CID (CMPT_INICIAL)",
-        // Whether a procedure lists CIDs in a competence: its rows still valid then, without
-        // walking every competence's rows.
-        "CREATE INDEX IX_RL_PROCEDIMENTO_CID_VIGENCIA ON RL_PROCEDIMENTO_CID (CO_PROCEDIMENTO, CMPT_FINAL)",
 
         "CREATE TABLE RL_PROCEDIMENTO_MODALIDADE ("
         " CO_PROCEDIMENTO CHAR(10) NOT NULL, CO_MODALIDADE CHAR(2) NOT NULL, CMPT_INICIAL CHAR(6) NOT NULL,"
@@ -201,7 +235,7 @@ QStringList referenceSchema(int version)
     };
     if (version >= 2010)
         ddl << procedureDetailTable();
-    return ddl;
+    return ddl + referenceIndexes();
 }
 
 namespace {

@@ -5,6 +5,8 @@
 
 namespace db {
 
+class Connection;
+
 // The schema version this program works with (TB_CONTROLE.NU_VERSAO_SISTEMA).
 constexpr int CurrentSchemaVersion = 2033;
 
@@ -25,6 +27,13 @@ void createDatabases(const QString& folder, const QString& user, const QString& 
 
 QStringList mainSchema();
 QStringList referenceSchema(int version = CurrentSchemaVersion);
+
+// Indexes added after databases were delivered: part of the schema of a new database, and created
+// at the start of a program on an older one where missing (createMissingIndexes, which answers the
+// names it created and lets a failure through).
+QStringList mainIndexes();
+QStringList referenceIndexes();
+QStringList createMissingIndexes(Connection& connection, const QStringList& indexes);
 
 // The statements that create the procedure-detail table, used as they stand by the upgrade and by
 // the procedure-table import.

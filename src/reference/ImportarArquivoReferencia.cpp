@@ -3,12 +3,12 @@
 #include "data/BatchInsert.h"
 #include "data/Query.h"
 #include "reference/DescompactarArquivo.h"
+#include "reference/LeitorLinhas.h"
 #include "rules/UFuncoes.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
-#include <QStringDecoder>
 #include <ibase.h>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -81,80 +81,6 @@ void desfazer(db::Transaction& transacao)
     } catch (const db::Error&) {
     }
 }
-
-// The line without its line end (CR LF or LF).
-QByteArray semFimDeLinha(QByteArray linha)
-{
-    if (linha.endsWith('\n'))
-        linha.chop(1);
-    if (linha.endsWith('\r'))
-        linha.chop(1);
-    return linha;
-}
-
-// The lines of an official file, one at a time, judged before anything is stored: a line is
-// content, blank (blanks alone, or the DOS end-of-file mark 0x1A that closes some files), or not a
-// line of the layout at all (control characters, text in UTF-8, far longer than the layout), which
-// refuses the file. No line is ever held whole when it is absurdly long.
-class LeitorLinhas
-{
-public:
-    enum Leitura { Conteudo, Branca, Invalida, Fim, ErroLeitura };
-
-    LeitorLinhas(QFile& arquivo, int larguraLayout)
-        : arquivo_(arquivo)
-        , limite_(std::max(2 * larguraLayout, larguraLayout + 128))
-    {
-    }
-
-    Leitura proxima(QString& linha)
-    {
-        if (arquivo_.atEnd())
-            return Fim;
-        QByteArray bytes = arquivo_.readLine(limite_ + 3);
-        if (arquivo_.error() != QFileDevice::NoError)
-            return ErroLeitura;
-        const bool inteira = bytes.endsWith('\n') || arquivo_.atEnd();
-        if (!inteira) {
-            pularResto();
-            return Invalida;
-        }
-        bytes = semFimDeLinha(bytes);
-        while (bytes.endsWith('\x1A'))
-            bytes.chop(1);
-        if (bytes.size() > limite_ || utf8ComAcentos(bytes))
-            return Invalida;
-        linha = windows1252_.decode(bytes);
-        if (windows1252_.hasError())
-            return Invalida;
-        if (std::all_of(linha.begin(), linha.end(), [](QChar c) { return c.isSpace(); }))
-            return Branca;
-        return std::any_of(linha.begin(), linha.end(), [](QChar c) { return c.category() == QChar::Other_Control; })
-                   ? Invalida
-                   : Conteudo;
-    }
-
-private:
-    // Valid UTF-8 with characters beyond ASCII: a Windows-1252 line with accents almost never is.
-    static bool utf8ComAcentos(const QByteArray& bytes)
-    {
-        if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
-            return false;
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        const QString s = utf8.decode(bytes);
-        return !utf8.hasError();
-    }
-
-    void pularResto()
-    {
-        while (!arquivo_.atEnd() && !arquivo_.readLine(1 << 16).endsWith('\n')) {
-        }
-    }
-
-    QFile& arquivo_;
-    int limite_;
-    QStringDecoder windows1252_{"windows-1252"};
-};
 
 // Switches indexes off for a load and back on (rebuilt) when it ends, however it ends. An index
 // that cannot be switched off, say because another workstation has the table open, simply stays

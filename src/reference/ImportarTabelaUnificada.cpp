@@ -1,0 +1,516 @@
+#include "reference/ImportarTabelaUnificada.h"
+
+#include "data/BatchInsert.h"
+#include "data/Query.h"
+#include "data/Schema.h"
+#include "reference/DescompactarArquivo.h"
+#include "reference/ImportarArquivoReferencia.h"
+#include "reference/LeitorLinhas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <ibase.h>
+#include <optional>
+
+namespace {
+
+// A field that is not what its layout says: the line is refused with this text.
+struct CampoInvalido : std::runtime_error
+{
+    explicit CampoInvalido(const QString& texto) : std::runtime_error(texto.toStdString()), texto(texto) {}
+    QString texto;
+};
+
+// The layout of tb_procedimento.txt widened its amounts from this competence on.
+const QString kLayoutNovo = QStringLiteral("202506");
+
+QString campo(const QString& linha, int posicao, int largura)
+{
+    return Campo(linha, posicao, largura);
+}
+
+QString descricao(const QString& linha, int posicao, int largura)
+{
+    return UFuncoes::RemoverAcentos(campo(linha, posicao, largura)).toUpper();
+}
+
+qint64 numero(const QString& linha, int posicao, int largura, const char* nome)
+{
+    const QString texto = campo(linha, posicao, largura);
+    bool ok = !texto.isEmpty();
+    for (const QChar c : texto)
+        ok = ok && c.isDigit();
+    if (!ok)
+        throw CampoInvalido(QStringLiteral("%1 não é um número: \"%2\"").arg(QLatin1String(nome), texto));
+    return texto.toLongLong();
+}
+
+// Amounts come in cents.
+db::Decimal valor(const QString& linha, int posicao, int largura, const char* nome)
+{
+    return db::Decimal{numero(linha, posicao, largura, nome), 2};
+}
+
+bool procedimentoMantido(const QString& codigo)
+{
+    for (const char* inicio : {"02", "03", "04", "05", "0101", "0701"})
+        if (codigo.startsWith(QLatin1String(inicio)))
+            return true;
+    return false;
+}
+
+bool umDe(const QString& codigo, std::initializer_list<const char*> codigos)
+{
+    for (const char* c : codigos)
+        if (codigo == QLatin1String(c))
+            return true;
+    return false;
+}
+
+// One member: where its rows go and how a line becomes them (none for a line the program does not
+// keep). `mapear` throws CampoInvalido for a line that does not convert.
+struct Membro
+{
+    QString arquivo;
+    QString titulo;  // ">> Importação ..."
+    QString falha;   // the member's own error line
+    int largura;     // characters of its layout (lines far longer are refused)
+    QString inclusao;
+    std::function<std::optional<db::Params>(const QString& linha, bool layoutNovo)> mapear;
+};
+
+std::optional<db::Params> relacao(const QString& linha, int larguraCodigo, std::initializer_list<const char*> codigos)
+{
+    const QString procedimento = campo(linha, 1, 10);
+    const QString codigo = campo(linha, 11, larguraCodigo);
+    if (!procedimentoMantido(procedimento) || (codigos.size() > 0 && !umDe(codigo, codigos)))
+        return std::nullopt;
+    const QString competencia = campo(linha, 11 + larguraCodigo, 6);
+    return db::Params{{QStringLiteral("PROC"), procedimento},
+                      {QStringLiteral("COD"), codigo},
+                      {QStringLiteral("CMPT_INI"), competencia},
+                      {QStringLiteral("CMPT_FIM"), competencia}};
+}
+
+const std::vector<Membro>& membros()
+{
+    static const std::vector<Membro> lista = {
+        {QStringLiteral("tb_procedimento.txt"), QStringLiteral("PROCEDIMENTO"),
+         QStringLiteral(">> ERRO: não foi possível importar a tabela de Procedimento!"), 336,
+         QStringLiteral("INSERT INTO TB_PROCEDIMENTO (CO_PROCEDIMENTO, NO_PROCEDIMENTO, TP_COMPLEXIDADE, TP_SEXO,"
+                        " QT_MAXIMA, QT_DIAS, QT_PONTOS, IDADE_MINIMA, IDADE_MAXIMA, VL_SA, VL_SH, VL_SP, CMPT_INICIAL,"
+                        " CMPT_FINAL, CO_FINANCIAMENTO, CO_RUBRICA, TP_ZYV) VALUES (:PROC_COD, :PROC_DESCR,"
+                        " :PROC_COMPLEX, :PROC_SEXO, :PROC_QTD_MAX, :PROC_QTD_DIAS, :PROC_QTD_PONTOS, :PROC_IDADE_MIN,"
+                        " :PROC_IDADE_MAX, :PROC_VL_SA, :PROC_VL_SH, :PROC_VL_SP, :PROC_CMPT_INI, :PROC_CMPT_FIM,"
+                        " :PROC_CO_FINANC, :PROC_CO_RUBRICA, :PROC_ZYV)"),
+         [](const QString& l, bool novo) -> std::optional<db::Params> {
+             const QString codigo = campo(l, 1, 10);
+             if (!procedimentoMantido(codigo))
+                 return std::nullopt;
+             // The amounts are 10 digits wide before the new layout, 12 from it on; what follows moves with them.
+             const int w = novo ? 12 : 10;
+             const int fim = 283 + 3 * w; // the financing code
+             const QString competencia = campo(l, fim + 12, 6);
+             return db::Params{
+                 {QStringLiteral("PROC_COD"), codigo},
+                 {QStringLiteral("PROC_DESCR"), descricao(l, 11, 250)},
+                 {QStringLiteral("PROC_COMPLEX"), campo(l, 261, 1)},
+                 {QStringLiteral("PROC_SEXO"), campo(l, 262, 1)},
+                 {QStringLiteral("PROC_QTD_MAX"), numero(l, 263, 4, "QT_MAXIMA")},
+                 {QStringLiteral("PROC_QTD_DIAS"), numero(l, 267, 4, "QT_DIAS")},
+                 {QStringLiteral("PROC_QTD_PONTOS"), numero(l, 271, 4, "QT_PONTOS")},
+                 {QStringLiteral("PROC_IDADE_MIN"), numero(l, 275, 4, "IDADE_MINIMA")},
+                 {QStringLiteral("PROC_IDADE_MAX"), numero(l, 279, 4, "IDADE_MAXIMA")},
+                 {QStringLiteral("PROC_VL_SH"), valor(l, 283, w, "VL_SH")},
+                 {QStringLiteral("PROC_VL_SA"), valor(l, 283 + w, w, "VL_SA")},
+                 {QStringLiteral("PROC_VL_SP"), valor(l, 283 + 2 * w, w, "VL_SP")},
+                 {QStringLiteral("PROC_CO_FINANC"), campo(l, fim, 2)},
+                 {QStringLiteral("PROC_CO_RUBRICA"), campo(l, fim + 2, 6)},
+                 {QStringLiteral("PROC_CMPT_INI"), competencia},
+                 {QStringLiteral("PROC_CMPT_FIM"), competencia},
+                 {QStringLiteral("PROC_ZYV"), QStringLiteral("S")},
+             };
+         }},
+        {QStringLiteral("tb_cid.txt"), QStringLiteral("CID"), QStringLiteral(">> ERRO: não foi possível importar a tabela de cid!"),
+         107, QStringLiteral("INSERT INTO TB_CID (CO_CID, DS_CID, TP_SEXO, CO_AGRAVO, CO_INDICACAO)"
+                             " VALUES (:COD, :DESCR, :SEXO, :AGRAVO, :INDICACAO)"),
+         [](const QString& l, bool) -> std::optional<db::Params> {
+             return db::Params{{QStringLiteral("COD"), campo(l, 1, 4)},
+                               {QStringLiteral("DESCR"), descricao(l, 5, 100)},
+                               {QStringLiteral("AGRAVO"), campo(l, 105, 1)},
+                               {QStringLiteral("SEXO"), campo(l, 106, 1)},
+                               {QStringLiteral("INDICACAO"), campo(l, 107, 1)}};
+         }},
+        {QStringLiteral("tb_registro.txt"), QStringLiteral("Registro"),
+         QStringLiteral(">> ERRO: não foi possível importar a tabela de Registro!"), 52,
+         QStringLiteral("INSERT INTO TB_REGISTRO (CO_REGISTRO, DS_REGISTRO) VALUES (:COD, :DESCR)"),
+         [](const QString& l, bool) -> std::optional<db::Params> {
+             const QString codigo = campo(l, 1, 2);
+             if (!umDe(codigo, {"01", "02", "03", "06"}))
+                 return std::nullopt;
+             return db::Params{{QStringLiteral("COD"), codigo}, {QStringLiteral("DESCR"), descricao(l, 3, 50)}};
+         }},
+        {QStringLiteral("rl_procedimento_cid.txt"), QStringLiteral("Procedimento CID"),
+         QStringLiteral(">> ERRO: tabela de Procedimento CID!"), 21,
+         QStringLiteral("INSERT INTO RL_PROCEDIMENTO_CID (CO_PROCEDIMENTO, CO_CID, CMPT_INICIAL, CMPT_FINAL, ST_PRINCIPAL)"
+                        " VALUES (:PROC, :CID, :CMPT_INI, :CMPT_FIM, :STPRINC)"),
+         [](const QString& l, bool) -> std::optional<db::Params> {
+             const QString procedimento = campo(l, 1, 10);
+             if (!procedimentoMantido(procedimento))
+                 return std::nullopt;
+             const QString competencia = campo(l, 16, 6);
+             return db::Params{{QStringLiteral("PROC"), procedimento},
+                               {QStringLiteral("CID"), campo(l, 11, 4)},
+                               {QStringLiteral("CMPT_INI"), competencia},
+                               {QStringLiteral("CMPT_FIM"), competencia},
+                               {QStringLiteral("STPRINC"), campo(l, 15, 1)}};
+         }},
+        {QStringLiteral("rl_procedimento_modalidade.txt"), QStringLiteral("Procedimento Modalidade"),
+         QStringLiteral(">> ERRO: tabela de Procedimento Modalidade!"), 18,
+         QStringLiteral("INSERT INTO RL_PROCEDIMENTO_MODALIDADE (CO_PROCEDIMENTO, CO_MODALIDADE, CMPT_INICIAL, CMPT_FINAL)"
+                        " VALUES (:PROC, :COD, :CMPT_INI, :CMPT_FIM)"),
+         [](const QString& l, bool) { return relacao(l, 2, {"01", "02"}); }},
+        {QStringLiteral("rl_procedimento_registro.txt"), QStringLiteral("Procedimento Registro"),
+         QStringLiteral(">> ERRO: tabela de Procedimento Registro!"), 18,
+         QStringLiteral("INSERT INTO RL_PROCEDIMENTO_REGISTRO (CO_PROCEDIMENTO, CO_REGISTRO, CMPT_INICIAL, CMPT_FINAL)"
+                        " VALUES (:PROC, :COD, :CMPT_INI, :CMPT_FIM)"),
+         [](const QString& l, bool) { return relacao(l, 2, {"01", "02", "03", "06"}); }},
+        {QStringLiteral("rl_procedimento_detalhe.txt"), QStringLiteral("Procedimento Detalhe"),
+         QStringLiteral(">> ERRO: tabela de Procedimento Detalhe!"), 19,
+         QStringLiteral("INSERT INTO RL_PROCEDIMENTO_DETALHE (CO_PROCEDIMENTO, CO_DETALHE, CMPT_INICIAL, CMPT_FINAL)"
+                        " VALUES (:PROC, :COD, :CMPT_INI, :CMPT_FIM)"),
+         [](const QString& l, bool) { return relacao(l, 3, {"048"}); }},
+    };
+    return lista;
+}
+
+// The competence's rows of every table the archive replaces, and all of the diagnoses and
+// registration instruments (they hold the last archive loaded only).
+const char* const kExclusoes[] = {
+    "DELETE FROM TB_PROCEDIMENTO WHERE CMPT_INICIAL = :CMPT",
+    "DELETE FROM TB_CID",
+    "DELETE FROM TB_REGISTRO",
+    "DELETE FROM RL_PROCEDIMENTO_CID WHERE CMPT_INICIAL = :CMPT",
+    "DELETE FROM RL_PROCEDIMENTO_MODALIDADE WHERE CMPT_INICIAL = :CMPT",
+    "DELETE FROM RL_PROCEDIMENTO_REGISTRO WHERE CMPT_INICIAL = :CMPT",
+    "DELETE FROM RL_PROCEDIMENTO_DETALHE WHERE CMPT_INICIAL = :CMPT",
+};
+
+struct Limpeza
+{
+    const char* sql;
+    const char* falha;
+};
+
+// Procedures of the competence left without a registration instrument or without a modality go;
+// so does the hospital modality of the competence where no instrument "03" exists.
+const Limpeza kLimpezas[] = {
+    {"DELETE FROM TB_PROCEDIMENTO P WHERE P.CMPT_INICIAL = :CMPT AND P.TP_ZYV = 'S' AND P.CO_PROCEDIMENTO NOT IN"
+     " (SELECT R.CO_PROCEDIMENTO FROM RL_PROCEDIMENTO_REGISTRO R WHERE R.CMPT_INICIAL = :CMPT)",
+     ">> ERRO: Não foi possível apagar os procedimentos sem registro."},
+    {"DELETE FROM TB_PROCEDIMENTO P WHERE P.CMPT_INICIAL = :CMPT AND P.TP_ZYV = 'S' AND P.CO_PROCEDIMENTO NOT IN"
+     " (SELECT R.CO_PROCEDIMENTO FROM RL_PROCEDIMENTO_MODALIDADE R WHERE R.CMPT_INICIAL = :CMPT)",
+     ">> ERRO: Não foi possível apagar os procedimentos sem modalidade."},
+    {"DELETE FROM RL_PROCEDIMENTO_MODALIDADE RM WHERE RM.CMPT_INICIAL = :CMPT AND RM.CO_MODALIDADE = '02'"
+     " AND NOT EXISTS (SELECT 1 FROM RL_PROCEDIMENTO_REGISTRO R WHERE R.CO_PROCEDIMENTO = RM.CO_PROCEDIMENTO"
+     " AND R.CO_REGISTRO = '03')",
+     ">> ERRO: Não foi possível apagar modalidade hospitalar sem registro."},
+};
+
+class Relato
+{
+public:
+    explicit Relato(const AcompanhamentoTup& a) : a_(a) {}
+    void operator()(const QString& linha) const
+    {
+        if (a_.registrar)
+            a_.registrar(linha);
+    }
+    void etapa(const QString& texto) const
+    {
+        if (a_.etapa)
+            a_.etapa(texto);
+    }
+    void total(qint64 n) const
+    {
+        if (a_.definirTotal)
+            a_.definirTotal(n);
+    }
+    void avancar(qint64 n) const
+    {
+        if (a_.avancar)
+            a_.avancar(n);
+    }
+    void concluidos(int n) const
+    {
+        if (a_.arquivosConcluidos)
+            a_.arquivosConcluidos(n);
+    }
+
+private:
+    const AcompanhamentoTup& a_;
+};
+
+bool emUso(const db::Error& e)
+{
+    return e.has(isc_lock_conflict) || e.has(isc_deadlock) || e.has(isc_update_conflict);
+}
+
+ResultadoTup falhou(ResultadoTup r, ResultadoTup::Situacao situacao, const QString& motivo)
+{
+    r.situacao = situacao;
+    r.motivo = motivo;
+    return r;
+}
+
+// The abandon lines of a load that cannot finish.
+void abandono(const Relato& relato)
+{
+    relato(QStringLiteral(" "));
+    relato(QStringLiteral(">> ERRO: Não foi possível finalizar a importação!"));
+}
+
+} // namespace
+
+const QStringList& MembrosTabelaUnificada()
+{
+    static const QStringList nomes = [] {
+        QStringList n;
+        for (const Membro& m : membros())
+            n << m.arquivo;
+        return n;
+    }();
+    return nomes;
+}
+
+QString CompetenciaTabelaUnificada(const QString& nomeArquivo)
+{
+    static const QRegularExpression publicado(QStringLiteral("^TabelaUnificada_(\\d{6})_v[^/\\\\]*\\.zip$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = publicado.match(QFileInfo(nomeArquivo).fileName());
+    if (!m.hasMatch())
+        return {};
+    const QString aaaamm = m.captured(1);
+    return UFuncoes::ValidarCompetencia(aaaamm, QStringLiteral("AM")) ? aaaamm : QString();
+}
+
+UFuncoes::Aviso AvisoTup(const ResultadoTup& r)
+{
+    switch (r.situacao) {
+    case ResultadoTup::Importado: return {QStringLiteral("ARQUIVO IMPORTADO COM SUCESSO!"), QStringLiteral("SUCESSO"), 3};
+    case ResultadoTup::NaoInformado: return {QStringLiteral("ARQUIVO NÃO INFORMADO!"), QStringLiteral("AVISO"), 1};
+    case ResultadoTup::NomeInvalido: return {QStringLiteral("ARQUIVO INVÁLIDO!"), QStringLiteral("AVISO"), 1};
+    case ResultadoTup::ArquivoNaoEncontrado: return {QStringLiteral("ARQUIVO NÃO ENCONTRADO!"), QStringLiteral("AVISO"), 1};
+    case ResultadoTup::TabelaEmUso:
+        return {QStringLiteral("A TABELA ESTÁ SENDO ATUALIZADA POR OUTRA ESTAÇÃO!\r\nTENTE NOVAMENTE QUANDO AQUELA "
+                               "IMPORTAÇÃO TERMINAR."),
+                QStringLiteral("AVISO"), 1};
+    case ResultadoTup::FalhaDescompactacao:
+    case ResultadoTup::ErroLinha:
+    case ResultadoTup::ErroBanco: break;
+    }
+    return {QStringLiteral("ERRO AO FINALIZAR PROCESSO DE IMPORTAÇÃO!"), QStringLiteral("ERRO"), 2};
+}
+
+ResultadoTup ImportarTabelaUnificada(const QString& caminhoInformado, db::Connection& tabs, db::Connection& principal,
+                                     const AcompanhamentoTup& acompanhamento)
+{
+    const Relato relato(acompanhamento);
+    ResultadoTup r;
+    const QString caminho = caminhoInformado.trimmed();
+    if (caminho.isEmpty())
+        return falhou(r, ResultadoTup::NaoInformado, {});
+
+    relato(QStringLiteral(" "));
+    relato(QStringLiteral(">> INÍCIO"));
+    relato(QStringLiteral(" "));
+    relato(QStringLiteral("Verificando Arquivo..."));
+
+    // The competence every row is replaced in comes from the name: a file of another name is not
+    // the table of any month.
+    r.competencia = CompetenciaTabelaUnificada(caminho);
+    if (r.competencia.isEmpty()) {
+        relato(QStringLiteral(">> ERRO: O nome do arquivo não é o de uma Tabela Unificada (TabelaUnificada_AAAAMM_v....zip)."));
+        return falhou(r, ResultadoTup::NomeInvalido,
+                      QStringLiteral("o nome do arquivo não é TabelaUnificada_AAAAMM_v....zip com uma competência válida"));
+    }
+    if (!QFileInfo(caminho).isFile()) {
+        relato(QStringLiteral(">> ERRO: Arquivo não encontrado."));
+        return falhou(r, ResultadoTup::ArquivoNaoEncontrado, QStringLiteral("arquivo não encontrado: ") + caminho);
+    }
+
+    // Only the seven members, into a folder of the run's own, removed with it.
+    relato(QString());
+    relato(QStringLiteral(">> Descompactando Arquivo."));
+    QTemporaryDir temporaria(QDir::temp().filePath(QStringLiteral("qiro01-tup-XXXXXX")));
+    QString erro;
+    if (!temporaria.isValid()
+        || !ExtrairMembros(caminho, temporaria.path(), MembrosTabelaUnificada(), &erro, qint64(4) << 30)) {
+        relato(QStringLiteral(">> ERRO: ") + (erro.isEmpty() ? QStringLiteral("Não foi possível descompactar o arquivo.") : erro));
+        abandono(relato);
+        return falhou(r, ResultadoTup::FalhaDescompactacao, erro);
+    }
+    relato(QStringLiteral(">> Verificando lista de tabelas"));
+    relato(QString());
+    QStringList arquivos;
+    for (const QString& nome : MembrosTabelaUnificada()) {
+        const QString arquivo = LocalizarArquivo(temporaria.path(), nome);
+        if (arquivo.isEmpty()) {
+            relato(QStringLiteral(">> ERRO: O arquivo não contém %1.").arg(nome));
+            abandono(relato);
+            return falhou(r, ResultadoTup::FalhaDescompactacao, QStringLiteral("o arquivo não contém ") + nome);
+        }
+        arquivos << arquivo;
+    }
+
+    // Databases delivered before the detail relation existed get it first, empty: a table created
+    // in the load's transaction could not be written until it commits.
+    try {
+        if (!tabs.tableExists(QStringLiteral("RL_PROCEDIMENTO_DETALHE"))) {
+            relato(QString());
+            relato(QStringLiteral("Preparando para criar tabela..."));
+            for (const QString& ddl : db::procedureDetailTable())
+                tabs.executeDefinition(ddl);
+            relato(QString());
+            relato(QStringLiteral(">> Tabela criada!"));
+            relato(QString());
+        }
+    } catch (const db::Error& e) {
+        relato(QString());
+        relato(QStringLiteral("ERRO: Não foi possível criar a tabela!"));
+        relato(QString());
+        return falhou(r, ResultadoTup::ErroBanco, e.text().simplified());
+    }
+
+    // One transaction from the first deletion to the last cleanup.
+    db::Transaction transacao(tabs);
+    QString ultimaAntes;
+    try {
+        const std::optional<db::Row> maior = db::Query(tabs, transacao, QStringLiteral("SELECT MAX(CMPT_INICIAL) FROM TB_PROCEDIMENTO")).fetchOne();
+        ultimaAntes = maior ? maior->at(0).toString().trimmed() : QString();
+        for (const char* sql : kExclusoes) {
+            db::Query exclusao(tabs, transacao, QString::fromLatin1(sql));
+            if (exclusao.hasParameter(QStringLiteral("CMPT")))
+                exclusao.bind(QStringLiteral("CMPT"), r.competencia);
+            exclusao.execute();
+        }
+    } catch (const db::Error& e) {
+        if (emUso(e)) {
+            relato(QStringLiteral(">> ERRO: A tabela está sendo atualizada por outra estação."));
+            return falhou(r, ResultadoTup::TabelaEmUso, e.text().simplified());
+        }
+        relato(QStringLiteral(">> ERRO: Não foi possível apagar os dados."));
+        return falhou(r, ResultadoTup::ErroBanco, e.text().simplified());
+    }
+
+    const bool layoutNovo = r.competencia >= kLayoutNovo;
+    int concluidos = 0;
+    relato.concluidos(0);
+    for (size_t i = 0; i < membros().size(); ++i) {
+        const Membro& m = membros()[i];
+        relato(QStringLiteral(">> Importação ") + m.titulo);
+        relato.etapa(QStringLiteral("Importando ") + m.arquivo);
+        QString motivo;
+        const qint64 total = ContarLinhas(arquivos[int(i)], &motivo);
+        QFile texto(arquivos[int(i)]);
+        if (total < 0 || !texto.open(QIODevice::ReadOnly)) {
+            relato(m.falha);
+            abandono(relato);
+            return falhou(r, ResultadoTup::FalhaDescompactacao, motivo.isEmpty() ? texto.errorString() : motivo);
+        }
+        relato.total(total);
+        LeitorLinhas leitor(texto, m.largura);
+        db::BatchInsert inclusao(tabs, transacao, m.inclusao);
+        qint64 numeroLinha = 0;
+        const auto linhaComErro = [&](qint64 n, const QString& porque) {
+            relato(QString());
+            relato(m.falha);
+            relato(QStringLiteral("ERRO: LINHA %1").arg(n));
+            if (!porque.isEmpty())
+                relato(QStringLiteral(">> ") + porque);
+            abandono(relato);
+            r.arquivo = m.arquivo;
+            r.linha = n;
+            return falhou(r, ResultadoTup::ErroLinha,
+                          QStringLiteral("%1, linha %2%3").arg(m.arquivo).arg(n).arg(porque.isEmpty() ? QString() : QStringLiteral(": ") + porque));
+        };
+        try {
+            for (;;) {
+                QString linha;
+                const LeitorLinhas::Leitura leitura = leitor.proxima(linha);
+                if (leitura == LeitorLinhas::Fim)
+                    break;
+                ++numeroLinha;
+                if (leitura == LeitorLinhas::ErroLeitura)
+                    return linhaComErro(numeroLinha, texto.errorString());
+                if (leitura == LeitorLinhas::Invalida)
+                    return linhaComErro(numeroLinha, QStringLiteral("linha fora do formato do arquivo"));
+                if (leitura == LeitorLinhas::Conteudo) {
+                    std::optional<db::Params> valores;
+                    try {
+                        valores = m.mapear(linha, layoutNovo);
+                    } catch (const CampoInvalido& c) {
+                        return linhaComErro(numeroLinha, c.texto);
+                    }
+                    if (valores)
+                        inclusao.add(numeroLinha, *valores);
+                }
+                if (numeroLinha % 1024 == 0)
+                    relato.avancar(numeroLinha);
+            }
+            inclusao.flush();
+        } catch (const db::Error& e) {
+            const qint64 n = inclusao.failedTag() > 0 ? inclusao.failedTag() : numeroLinha;
+            return linhaComErro(n, e.text().simplified());
+        }
+        relato.avancar(numeroLinha);
+        relato.concluidos(++concluidos);
+    }
+
+    for (int n = 1; n <= int(std::size(kLimpezas)); ++n) {
+        relato(QStringLiteral(">> Finalizando Processo %1...").arg(n));
+        relato.etapa(QStringLiteral("Finalizando Processo %1...").arg(n));
+        try {
+            db::Query limpeza(tabs, transacao, QString::fromLatin1(kLimpezas[n - 1].sql));
+            limpeza.bind(QStringLiteral("CMPT"), r.competencia);
+            limpeza.execute();
+        } catch (const db::Error& e) {
+            relato(QString::fromUtf8(kLimpezas[n - 1].falha));
+            return falhou(r, ResultadoTup::ErroBanco, e.text().simplified());
+        }
+        relato(QStringLiteral(">> Processo %1 - OK").arg(n));
+        relato.etapa(QString());
+    }
+
+    try {
+        transacao.commit();
+    } catch (const db::Error& e) {
+        abandono(relato);
+        return falhou(r, ResultadoTup::ErroBanco, e.text().simplified());
+    }
+    // The program's current table moves only forward, and only once the table itself is stored.
+    if (r.competencia >= ultimaAntes) {
+        try {
+            principal.execute(QStringLiteral("UPDATE TB_CONTROLE SET DT_CMPT_TUP = :CMPT"), {{QStringLiteral("CMPT"), r.competencia}});
+            principal.transaction().commitRetaining();
+            r.competenciaAtualizada = true;
+        } catch (const db::Error& e) {
+            relato(QStringLiteral(">> ERRO: A tabela foi importada, mas a competência atual não foi gravada: ") + e.text().simplified());
+            return falhou(r, ResultadoTup::ErroBanco, e.text().simplified());
+        }
+    }
+    // What the optimizer knew of the indexes described the tables before this month's copy.
+    try {
+        for (const char* tabela : {"TB_PROCEDIMENTO", "TB_CID", "RL_PROCEDIMENTO_CID", "RL_PROCEDIMENTO_MODALIDADE",
+                                   "RL_PROCEDIMENTO_REGISTRO", "RL_PROCEDIMENTO_DETALHE"})
+            tabs.refreshStatistics(QLatin1String(tabela));
+    } catch (const db::Error&) {
+        // Only the speed of later questions is at stake.
+    }
+    relato(QStringLiteral(" "));
+    relato(QStringLiteral(">> FIM: Importado com Sucesso!"));
+    return r;
+}
