@@ -116,6 +116,7 @@ const std::vector<std::unique_ptr<Comando>>& Comandos()
     static const std::vector<std::unique_ptr<Comando>> comandos = [] {
         std::vector<std::unique_ptr<Comando>> c;
         c.push_back(std::make_unique<Importar>());
+        c.push_back(std::make_unique<ImportarTup>());
         return c;
     }();
     return comandos;

@@ -1,6 +1,7 @@
 #include "cli/Importar.h"
 
 #include "app/DMQIRO01.h"
+#include "reference/ImportarTabelaUnificada.h"
 #include "reference/TabelasReferencia.h"
 
 #include <optional>
@@ -73,6 +74,30 @@ int Importar::executarComBanco(TDMQIRO01& dm, const QCommandLineParser& parser, 
     progresso.terminar();
     terminal.mensagem(AvisoImportacao(resultado, motivo).texto);
     return resultado == ResultadoImportacao::Importado ? Concluido : Falhou;
+}
+
+ImportarTup::ImportarTup()
+{
+    nome = QStringLiteral("importar-tup");
+    descricao = QStringLiteral("Importa a tabela de procedimentos do mês (TabelaUnificada_AAAAMM_v....zip).");
+    argumentos = {{QStringLiteral("ARQUIVO"), QStringLiteral("o .ZIP publicado, com o nome como foi publicado")}};
+}
+
+int ImportarTup::executarComBanco(TDMQIRO01& dm, const QCommandLineParser& parser, Terminal& terminal)
+{
+    Progresso progresso(terminal);
+    AcompanhamentoTup acompanhamento;
+    acompanhamento.registrar = [&](const QString& linha) { terminal.linha(linha); };
+    acompanhamento.definirTotal = [&](qint64 total) { progresso.definirTotal(total); };
+    acompanhamento.avancar = [&](qint64 lidas) { progresso.avancar(lidas); };
+    const ResultadoTup r = ImportarTabelaUnificada(parser.positionalArguments().at(0), dm.QIRO01TABS(), dm.QIRO01(),
+                                                   acompanhamento);
+    progresso.terminar();
+    QString mensagem = AvisoTup(r).texto;
+    if (r.situacao != ResultadoTup::Importado && !r.motivo.isEmpty())
+        mensagem += QStringLiteral("\r\nMOTIVO: ") + r.motivo;
+    terminal.mensagem(mensagem);
+    return r.situacao == ResultadoTup::Importado ? Concluido : Falhou;
 }
 
 } // namespace cli

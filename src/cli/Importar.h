@@ -14,4 +14,14 @@ protected:
     int executarComBanco(TDMQIRO01& dm, const QCommandLineParser& parser, Terminal& terminal) override;
 };
 
+// importar-tup ARQUIVO.ZIP: the monthly procedure table, the same load as its window's.
+class ImportarTup : public ComandoBanco
+{
+public:
+    ImportarTup();
+
+protected:
+    int executarComBanco(TDMQIRO01& dm, const QCommandLineParser& parser, Terminal& terminal) override;
+};
+
 } // namespace cli

@@ -1,7 +1,9 @@
 #include "reference/ComandosReferencia.h"
 
 #include "app/FrmPrincipal.h"
+#include "reference/FrmConsultaTUPImportada.h"
 #include "reference/FrmImportarReferencia.h"
+#include "reference/FrmImportarTUP.h"
 
 namespace {
 
@@ -25,4 +27,6 @@ void RegistrarComandosReferencia(TFrmPrincipal& principal, TDMQIRO01& dm)
     principal.DefinirComando("AtualizarMunicipios", abrir<TFrmImportarMunicipio>(principal, dm));
     principal.DefinirComando("AtualizarOperadoras", abrir<TFrmImportarOperadora>(principal, dm));
     principal.DefinirComando("AtualizarProcedimentosGenericos", abrir<TFrmImportarProcedimentoGenerico>(principal, dm));
+    principal.DefinirComando("AtualizarProcedimentosZyv", abrir<TFrmImportarTUP>(principal, dm));
+    principal.DefinirComando("ConsultaTabelaImportada", abrir<TFrmConsultaTUPImportada>(principal, dm));
 }

@@ -44,24 +44,26 @@ TFrmImportarReferencia::TFrmImportarReferencia(TDMQIRO01& dm, TabelaReferencia t
     AdicionarAbaixo(MemoMsg, 1);
 }
 
-void TFrmImportarReferencia::MostrarDownload(const QString& arquivoOficial, PaginaDownload pagina)
+void MostrarDownload(TFrmPadraoImportar& janela, TDMQIRO01& dm, const QString& arquivoOficial, const QString& site,
+                     PaginaDownload pagina, QLabel*& informacao, RotuloLink*& link)
 {
-    pagina_ = pagina;
-    const QUrl endereco = EnderecoDownload(pagina, dm_.ArquivoConfiguracao());
-    LbInformacao = new QLabel(QStringLiteral("O arquivo %1 pode ser encontrado no site do VRAK\n%2")
-                                  .arg(arquivoOficial, endereco.toString()));
-    LbInformacao->setObjectName(QStringLiteral("LbInformacao"));
-    Label2 = new RotuloLink(QStringLiteral("Clique aqui e faça o download"));
-    Label2->setObjectName(QStringLiteral("Label2"));
-    connect(Label2, &RotuloLink::clicado, this, &TFrmImportarReferencia::Label2Click);
-    AdicionarAcima(LbInformacao);
-    AdicionarAcima(Label2);
+    const QString configuracao = dm.ArquivoConfiguracao();
+    informacao = new QLabel(QStringLiteral("O arquivo %1 pode ser encontrado no site do %2\n%3")
+                                .arg(arquivoOficial, site, EnderecoDownload(pagina, configuracao).toString()));
+    informacao->setObjectName(QStringLiteral("LbInformacao"));
+    link = new RotuloLink(QStringLiteral("Clique aqui e faça o download"));
+    link->setObjectName(QStringLiteral("Label2"));
+    QObject::connect(link, &RotuloLink::clicado, &janela, [pagina, configuracao] {
+        if (!Presenter::current().openUrl(EnderecoDownload(pagina, configuracao)))
+            UFuncoes::Erro(QStringLiteral("NÃO FOI POSSÍVEL ACESSAR O SITE!"));
+    });
+    janela.AdicionarAcima(informacao);
+    janela.AdicionarAcima(link);
 }
 
-void TFrmImportarReferencia::Label2Click()
+void TFrmImportarReferencia::MostrarDownload(const QString& arquivoOficial, PaginaDownload pagina)
 {
-    if (!Presenter::current().openUrl(EnderecoDownload(pagina_, dm_.ArquivoConfiguracao())))
-        UFuncoes::Erro(QStringLiteral("NÃO FOI POSSÍVEL ACESSAR O SITE!"));
+    ::MostrarDownload(*this, dm_, arquivoOficial, QStringLiteral("VRAK"), pagina, LbInformacao, Label2);
 }
 
 void TFrmImportarReferencia::importar()

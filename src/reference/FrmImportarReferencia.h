@@ -21,6 +21,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
+// The information label (where `arquivoOficial` is published on `site`) and the download link, above
+// the file row of `janela`; a click on the link opens the configured page.
+void MostrarDownload(TFrmPadraoImportar& janela, TDMQIRO01& dm, const QString& arquivoOficial, const QString& site,
+                     PaginaDownload pagina, QLabel*& informacao, RotuloLink*& link);
+
 // The window of one single-file reference table: the file, a message log and, for the tables
 // downloaded by the user, where the official file is published.
 class TFrmImportarReferencia : public TFrmPadraoImportar
@@ -36,17 +41,12 @@ public:
 
     void importar() override;
 
-public slots:
-    void Label2Click();
-
 protected:
-    // The information label and the download link, above the file row.
     void MostrarDownload(const QString& arquivoOficial, PaginaDownload pagina);
 
 private:
     TDMQIRO01& dm_;
     TabelaReferencia tabela_;
-    PaginaDownload pagina_ = PaginaDownload::Cep;
 };
 
 class TFrmImportarCEP : public TFrmImportarReferencia

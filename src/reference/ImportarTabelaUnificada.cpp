@@ -514,3 +514,13 @@ ResultadoTup ImportarTabelaUnificada(const QString& caminhoInformado, db::Connec
     relato(QStringLiteral(">> FIM: Importado com Sucesso!"));
     return r;
 }
+
+QStringList CompetenciasTabelaUnificada(db::Connection& tabs)
+{
+    QStringList competencias;
+    for (const db::Row& r : tabs.select(QStringLiteral("SELECT DISTINCT CMPT_INICIAL FROM TB_PROCEDIMENTO WHERE TP_ZYV = 'S'"
+                                                       " ORDER BY CMPT_INICIAL DESC")))
+        competencias << r.at(0).toString().trimmed();
+    tabs.transaction().commit();
+    return competencias;
+}

@@ -57,3 +57,7 @@ UFuncoes::Aviso AvisoTup(const ResultadoTup& resultado);
 // newest one loaded before, writes it to DT_CMPT_TUP of `principal` (after the reference commit).
 ResultadoTup ImportarTabelaUnificada(const QString& caminho, db::Connection& tabs, db::Connection& principal,
                                      const AcompanhamentoTup& acompanhamento = {});
+
+// The procedure-table competences stored (YYYYMM), newest first; the generic procedures of the
+// other import are not a month's table.
+QStringList CompetenciasTabelaUnificada(db::Connection& tabs);

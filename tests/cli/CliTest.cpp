@@ -298,3 +298,24 @@ TEST_F(CliTest, AKilledLoadLeavesTheRowsAndTheNextStartRepairsTheIndexes)
     EXPECT_EQ(inativos(), 0);
     EXPECT_EQ(contar("TB_CEP"), antes);
 }
+
+TEST_F(CliTest, TheProcedureTableLoadsFromItsArchiveAndARefusedOneExitsOne)
+{
+    const QString pasta = QStringLiteral(QIRO_SOURCE_DIR "/samples/tabela_unificada/");
+    const Execucao e = executar({"--pasta", programa.path(), "importar-tup", pasta + "TabelaUnificada_202506_v2506101200.zip"});
+    EXPECT_EQ(e.codigo, 0) << e.erro.toStdString();
+    EXPECT_EQ(e.erro, "ARQUIVO IMPORTADO COM SUCESSO!\n");
+    EXPECT_TRUE(e.saida.contains(">> FIM: Importado com Sucesso!\n")) << e.saida.toStdString();
+    EXPECT_EQ(contar("TB_PROCEDIMENTO"), 11);
+    auto principal = dbs.openMain();
+    EXPECT_EQ(principal->selectValue("SELECT DT_CMPT_TUP FROM TB_CONTROLE").toString(), "202506");
+
+    // A bad line: exit 1, where it is on stderr, nothing changed.
+    const Execucao ruim = executar({"--pasta", programa.path(), "importar-tup", pasta + "TabelaUnificada_202507_v2507101200.zip"});
+    EXPECT_EQ(ruim.codigo, 1);
+    EXPECT_TRUE(ruim.erro.startsWith(QString::fromUtf8("ERRO AO FINALIZAR PROCESSO DE IMPORTAÇÃO!\nMOTIVO: tb_procedimento.txt, linha 4")))
+        << ruim.erro.toStdString();
+    EXPECT_TRUE(ruim.saida.contains("ERRO: LINHA 4\n"));
+    EXPECT_EQ(contar("TB_PROCEDIMENTO"), 11);
+    EXPECT_EQ(executar({"--pasta", programa.path(), "importar-tup"}).codigo, 2);
+}

@@ -504,15 +504,15 @@ TEST_F(ImportacaoTest, TheDownloadLinkOpensTheConfiguredAddress)
     ini.write("[DB]\r\nPATH=x\r\n"
               "[DOWNLOAD]\r\nCEP=https://tabelas.exemplo.org/cep\r\nMUNICIPIO=file:///etc/passwd\r\n");
     ini.close();
-    cep.Label2Click();
-    municipio.Label2Click();
+    emit cep.Label2->clicado();
+    emit municipio.Label2->clicado();
     ASSERT_EQ(presenter.urls.size(), 3u);
     EXPECT_EQ(presenter.urls[1], QUrl("https://tabelas.exemplo.org/cep"));
     EXPECT_EQ(presenter.urls[2].scheme(), "https");
     EXPECT_NE(presenter.urls[2], presenter.urls[0]);
 
     SemNavegador semNavegador;
-    cep.Label2Click();
+    emit cep.Label2->clicado();
     ASSERT_EQ(semNavegador.boxes.size(), 1u);
     EXPECT_EQ(semNavegador.boxes[0].text, QString::fromUtf8("NÃO FOI POSSÍVEL ACESSAR O SITE!"));
     EXPECT_EQ(semNavegador.boxes[0].title, "ERRO");
