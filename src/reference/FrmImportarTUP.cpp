@@ -32,7 +32,7 @@ TFrmImportarTUP::TFrmImportarTUP(TDMQIRO01& dm, QWidget* parent) : TFrmPadraoImp
     ProgressoGeral->setObjectName(QStringLiteral("ProgressoGeral"));
     ProgressoGeral->setRange(0, int(MembrosTabelaUnificada().size()));
     ProgressoGeral->setValue(0);
-    AdicionarAcima(Importando_Label);
+    AdicionarAbaixo(Importando_Label);
     AdicionarAbaixo(MemoHist, 1);
     AdicionarAbaixo(geral);
     AdicionarAbaixo(ProgressoGeral);
