@@ -2,7 +2,8 @@
 // prints how long that took and the rows of every table, then asks the validity questions of the
 // care-record entry in the latest competence and prints the time per call: a question that reads
 // more than an index range shows up here long before it costs a user the 50 ms of a field rule.
-// QIRO_BENCH_CHAMADAS sets the calls per question (2,000 by default).
+// Each question's median and worst call must stay under 5 ms (PASS/FAIL; the program ends with 1
+// when one does not). QIRO_BENCH_CHAMADAS sets the calls per question (2,000 by default).
 
 #include "BaseRealista.h"
 #include "data/NamedParameters.h"
@@ -45,6 +46,10 @@ struct Pergunta
     std::function<bool(int)> fazer;
 };
 
+// A validity question is asked for every field of a record as it is typed and for every record of
+// a consistency run: one of them must never cost a user a noticeable pause.
+constexpr double limiteMs = 5.0;
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -66,13 +71,12 @@ int main(int argc, char** argv)
     // Keys that vary from call to call, taken from what the generator put in the tables.
     const PlanoBase plano = PlanoBaseRealista(opcoes);
     const QString cmpt = plano.ultimaCompetencia();
-    std::vector<const ProcedimentoGerado*> todos, comCids, semCids, grupo02;
+    std::vector<const ProcedimentoGerado*> todos, comCids, semCids, grupo02, foraDo02;
     const ProcedimentoGerado* maisCids = nullptr;
     for (const ProcedimentoGerado& p : plano.procedimentos) {
         todos.push_back(&p);
         (p.quantidadeCids > 0 ? comCids : semCids).push_back(&p);
-        if (p.codigo.startsWith(QStringLiteral("02")))
-            grupo02.push_back(&p);
+        (p.codigo.startsWith(QStringLiteral("02")) ? grupo02 : foraDo02).push_back(&p);
         if (!maisCids || p.quantidadeCids > maisCids->quantidadeCids)
             maisCids = &p;
     }
@@ -111,27 +115,56 @@ int main(int argc, char** argv)
          [&](int i) { return consultas.ProcedimentoCompativelSexo(de(todos, i)->codigo, cmpt, i % 2 ? "F" : "M"); }},
         {"ExisteRegistro TB_CID",
          [&](int i) { return consultas.ExisteRegistro("TB_CID", "CO_CID", plano.cids.at((i * 131) % plano.cids.size())); }},
+        // The same questions where the answer is not the usual one, or about an older month: a
+        // question that finds nothing must not read more to be sure of it.
+        {"LocalizarProcedimento (código inexistente)",
+         [&](int i) { return consultas.LocalizarProcedimento(QStringLiteral("09%1").arg(i % 100000000, 8, 10, QLatin1Char('0')), zyv); }},
+        {"ProcedimentoCompativelSexo (primeira competência)",
+         [&](int i) { return consultas.ProcedimentoCompativelSexo(de(todos, i)->codigo, plano.competencias.first(), i % 2 ? "F" : "M"); }},
+        {"ProcedimentoCompativelSexo (competência sem tabela)",
+         [&](int i) { return consultas.ProcedimentoCompativelSexo(de(todos, i)->codigo, QStringLiteral("209912"), "M"); }},
+        {"ProcedimentoCompativelModalidade (primeira competência)",
+         [&](int i) { return consultas.ProcedimentoCompativelModalidade(de(todos, i)->codigo, i % 2 ? "01" : "02", plano.competencias.first()); }},
+        {"ProcedimentoCompativelRegistro (02, 03, 06)",
+         [&](int i) { return consultas.ProcedimentoCompativelRegistro(de(todos, i)->codigo, QStringList{"02", "03", "06"}.at(i % 3)); }},
+        {"ProcedimentoCompativelDetalhe (048, fora do grupo 02)",
+         [&](int i) { return consultas.ProcedimentoCompativelDetalhe(de(foraDo02, i)->codigo, cmpt, "048"); }},
+        {"ProcedimentoCompativelCid (CID vazio, primeira competência)",
+         [&](int i) { return consultas.ProcedimentoCompativelCid(de(todos, i)->codigo, {}, "S", plano.competencias.first()); }},
+        {"ExisteProcedimentoGenerico (genérico)",
+         [&](int i) { return consultas.ExisteProcedimentoGenerico(plano.genericos.at(i % plano.genericos.size())); }},
+        {"ExisteProcedimentoGenerico (procedimento da tabela)",
+         [&](int i) { return consultas.ExisteProcedimentoGenerico(de(todos, i)->codigo); }},
     };
 
     const int n = chamadas();
-    std::printf("\nperguntas na competência %s (%d chamadas cada, preparadas antes de medir)\n", qPrintable(cmpt), n);
-    std::printf("  %-52s %10s %10s %12s\n", "pergunta", "média", "pior", "verdadeiras");
+    std::printf("\nperguntas na competência %s (%d chamadas cada, preparadas antes de medir; limite %.0f ms)\n", qPrintable(cmpt),
+                n, limiteMs);
+    std::printf("  %-58s %10s %10s %10s %12s\n", "pergunta", "média", "mediana", "pior", "verdadeiras");
     double piorDeTodas = 0;
+    int falhas = 0;
+    std::vector<double> tempos(static_cast<size_t>(n));
     for (const Pergunta& p : perguntas) {
         p.fazer(0);
-        double soma = 0, pior = 0;
+        double soma = 0;
         int verdadeiras = 0;
         for (int i = 0; i < n; ++i) {
             QElapsedTimer relogio;
             relogio.start();
             verdadeiras += p.fazer(i) ? 1 : 0;
-            const double us = double(relogio.nsecsElapsed()) / 1000.0;
-            soma += us;
-            pior = std::max(pior, us);
+            tempos[size_t(i)] = double(relogio.nsecsElapsed()) / 1000.0;
+            soma += tempos[size_t(i)];
         }
+        std::sort(tempos.begin(), tempos.end());
+        const double mediana = tempos[size_t(n) / 2], pior = tempos.back();
         piorDeTodas = std::max(piorDeTodas, pior);
-        std::printf("  %-52s %7.1f µs %7.1f µs %7d/%d\n", p.nome, soma / n, pior, verdadeiras, n);
+        const bool passa = mediana < limiteMs * 1000 && pior < limiteMs * 1000;
+        falhas += passa ? 0 : 1;
+        std::printf("  %-58s %7.1f µs %7.1f µs %7.1f µs %7d/%d %s\n", p.nome, soma / n, mediana, pior, verdadeiras, n,
+                    passa ? "PASS" : "FAIL");
     }
-    std::printf("\npior chamada: %.2f ms (uma regra de campo tem 50 ms para todas as suas perguntas)\n", piorDeTodas / 1000.0);
-    return 0;
+    std::printf("\npior chamada: %.2f ms (limite por pergunta %.0f ms; uma regra de campo tem 50 ms para todas as suas perguntas)\n",
+                piorDeTodas / 1000.0, limiteMs);
+    return falhas == 0 ? 0 : 1;
 }
+

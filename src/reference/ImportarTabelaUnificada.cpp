@@ -208,11 +208,15 @@ struct Limpeza
 // Procedures of the competence left without a registration instrument or without a modality go;
 // so does the hospital modality of the competence where no instrument "03" exists.
 const Limpeza kLimpezas[] = {
-    {"DELETE FROM TB_PROCEDIMENTO P WHERE P.CMPT_INICIAL = :CMPT AND P.TP_ZYV = 'S' AND P.CO_PROCEDIMENTO NOT IN"
-     " (SELECT R.CO_PROCEDIMENTO FROM RL_PROCEDIMENTO_REGISTRO R WHERE R.CMPT_INICIAL = :CMPT)",
+    // The relation rows of the competence are this run's own, both competences equal: asked so, by
+    // procedure and final competence, no other month's rows are read.
+    {"DELETE FROM TB_PROCEDIMENTO P WHERE P.CMPT_INICIAL = :CMPT AND P.TP_ZYV = 'S' AND NOT EXISTS"
+     " (SELECT 1 FROM RL_PROCEDIMENTO_REGISTRO R WHERE R.CO_PROCEDIMENTO = P.CO_PROCEDIMENTO"
+     " AND R.CMPT_INICIAL = :CMPT AND R.CMPT_FINAL = :CMPT)",
      ">> ERRO: Não foi possível apagar os procedimentos sem registro."},
-    {"DELETE FROM TB_PROCEDIMENTO P WHERE P.CMPT_INICIAL = :CMPT AND P.TP_ZYV = 'S' AND P.CO_PROCEDIMENTO NOT IN"
-     " (SELECT R.CO_PROCEDIMENTO FROM RL_PROCEDIMENTO_MODALIDADE R WHERE R.CMPT_INICIAL = :CMPT)",
+    {"DELETE FROM TB_PROCEDIMENTO P WHERE P.CMPT_INICIAL = :CMPT AND P.TP_ZYV = 'S' AND NOT EXISTS"
+     " (SELECT 1 FROM RL_PROCEDIMENTO_MODALIDADE R WHERE R.CO_PROCEDIMENTO = P.CO_PROCEDIMENTO"
+     " AND R.CMPT_INICIAL = :CMPT AND R.CMPT_FINAL = :CMPT)",
      ">> ERRO: Não foi possível apagar os procedimentos sem modalidade."},
     {"DELETE FROM RL_PROCEDIMENTO_MODALIDADE RM WHERE RM.CMPT_INICIAL = :CMPT AND RM.CO_MODALIDADE = '02'"
      " AND NOT EXISTS (SELECT 1 FROM RL_PROCEDIMENTO_REGISTRO R WHERE R.CO_PROCEDIMENTO = RM.CO_PROCEDIMENTO"
