@@ -16,56 +16,14 @@
 
 namespace {
 
-// Calls that tolerate an empty member of the window's news.
-class Relato
-{
-public:
-    explicit Relato(const AcompanhamentoImportacao& a) : a_(a) {}
-
-    void iniciar() const
-    {
-        if (a_.iniciar)
-            a_.iniciar();
-    }
-    void operator()(const QString& linha) const
-    {
-        if (a_.registrar)
-            a_.registrar(linha);
-    }
-    // A log line followed by the empty line that separates the steps.
-    void passo(const QString& linha) const
-    {
-        (*this)(linha);
-        (*this)(QString());
-    }
-    void fim(const QString& linha) const
-    {
-        passo(linha);
-        (*this)(QStringLiteral("-> Fim"));
-    }
-    void total(qint64 n) const
-    {
-        if (a_.definirTotal)
-            a_.definirTotal(n);
-    }
-    void avancar(qint64 n) const
-    {
-        if (a_.avancar)
-            a_.avancar(n);
-    }
-
-private:
-    const AcompanhamentoImportacao& a_;
-};
-
-ResultadoImportacao falhaLeitura(const Relato& relato, const QString& motivo)
+ResultadoImportacao falhaLeitura(const RelatoImportacao& relato, const QString& motivo)
 {
     relato(QStringLiteral("-> Não foi possível ler o arquivo."));
     relato.fim(QStringLiteral("-> ") + motivo);
     return ResultadoImportacao::ErroLeitura;
 }
 
-ResultadoImportacao falhaTabela(const Relato& relato, ResultadoImportacao resultado, const db::Error& erro)
+ResultadoImportacao falhaTabela(const RelatoImportacao& relato, ResultadoImportacao resultado, const db::Error& erro)
 {
     const QString passo = resultado == ResultadoImportacao::ErroPreparacao ? QStringLiteral("preparar") : QStringLiteral("gravar");
     relato(QStringLiteral("-> Não foi possível %1 a tabela.").arg(passo));
@@ -143,6 +101,42 @@ UFuncoes::Aviso avisoDoResultado(ResultadoImportacao resultado)
 
 } // namespace
 
+void RelatoImportacao::iniciar() const
+{
+    if (a_.iniciar)
+        a_.iniciar();
+}
+
+void RelatoImportacao::operator()(const QString& linha) const
+{
+    if (a_.registrar)
+        a_.registrar(linha);
+}
+
+void RelatoImportacao::passo(const QString& linha) const
+{
+    (*this)(linha);
+    (*this)(QString());
+}
+
+void RelatoImportacao::fim(const QString& linha) const
+{
+    passo(linha);
+    (*this)(QStringLiteral("-> Fim"));
+}
+
+void RelatoImportacao::total(qint64 n) const
+{
+    if (a_.definirTotal)
+        a_.definirTotal(n);
+}
+
+void RelatoImportacao::avancar(qint64 n) const
+{
+    if (a_.avancar)
+        a_.avancar(n);
+}
+
 QString Campo(const QString& linha, int posicao, int largura)
 {
     return linha.mid(posicao - 1, largura).trimmed();
@@ -180,7 +174,7 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, c
     QString semMotivo;
     QString& motivoRetorno = motivoFalha ? *motivoFalha : semMotivo;
     motivoRetorno.clear();
-    const Relato relato(acompanhamento);
+    const RelatoImportacao relato(acompanhamento);
     const QString caminho = caminhoInformado.trimmed();
     if (caminho.isEmpty())
         return ResultadoImportacao::NaoInformado;

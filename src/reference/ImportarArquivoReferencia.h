@@ -48,6 +48,24 @@ struct AcompanhamentoImportacao
     std::function<void(qint64)> avancar;           // lines read so far
 };
 
+// The calls a load makes on its AcompanhamentoImportacao, tolerating members left empty.
+class RelatoImportacao
+{
+public:
+    explicit RelatoImportacao(const AcompanhamentoImportacao& a) : a_(a) {}
+
+    void iniciar() const;
+    void operator()(const QString& linha) const;
+    // A log line followed by the empty line that separates the steps.
+    void passo(const QString& linha) const;
+    void fim(const QString& linha) const; // the step, then "-> Fim"
+    void total(qint64 n) const;
+    void avancar(qint64 n) const;
+
+private:
+    const AcompanhamentoImportacao& a_;
+};
+
 enum class ResultadoImportacao {
     Importado,
     NaoInformado,        // no file named

@@ -4,7 +4,6 @@
 #include "data/Query.h"
 #include "data/Schema.h"
 #include "reference/DescompactarArquivo.h"
-#include "reference/ImportarArquivoReferencia.h"
 #include "reference/LeitorLinhas.h"
 
 #include <QDir>
@@ -224,29 +223,14 @@ const Limpeza kLimpezas[] = {
      ">> ERRO: Não foi possível apagar modalidade hospitalar sem registro."},
 };
 
-class Relato
+class Relato : public RelatoImportacao
 {
 public:
-    explicit Relato(const AcompanhamentoTup& a) : a_(a) {}
-    void operator()(const QString& linha) const
-    {
-        if (a_.registrar)
-            a_.registrar(linha);
-    }
+    explicit Relato(const AcompanhamentoTup& a) : RelatoImportacao(a), a_(a) {}
     void etapa(const QString& texto) const
     {
         if (a_.etapa)
             a_.etapa(texto);
-    }
-    void total(qint64 n) const
-    {
-        if (a_.definirTotal)
-            a_.definirTotal(n);
-    }
-    void avancar(qint64 n) const
-    {
-        if (a_.avancar)
-            a_.avancar(n);
     }
     void concluidos(int n) const
     {

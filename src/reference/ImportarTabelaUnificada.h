@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Connection.h"
+#include "reference/ImportarArquivoReferencia.h"
 #include "rules/UFuncoes.h"
 
 #include <QString>
@@ -20,14 +21,12 @@ const QStringList& MembrosTabelaUnificada();
 // whose AAAAMM is a real competence; empty otherwise.
 QString CompetenciaTabelaUnificada(const QString& nomeArquivo);
 
-// What the window (or the command line) does with the run's news. Every member may be empty.
-struct AcompanhamentoTup
+// What the window (or the command line) does with the run's news, besides the log lines and the
+// lines of the member in progress. Every member may be empty; nothing is asked.
+struct AcompanhamentoTup : AcompanhamentoImportacao
 {
-    std::function<void(const QString&)> registrar;       // one memo line
-    std::function<void(const QString&)> etapa;           // "Importando tb_procedimento.txt", "Finalizando Processo 1...", ""
-    std::function<void(qint64)> definirTotal;            // lines of the member in progress
-    std::function<void(qint64)> avancar;                 // lines of it read so far
-    std::function<void(int)> arquivosConcluidos;         // members done (of MembrosTabelaUnificada().size())
+    std::function<void(const QString&)> etapa;   // "Importando tb_procedimento.txt", "Finalizando Processo 1...", ""
+    std::function<void(int)> arquivosConcluidos; // members done (of MembrosTabelaUnificada().size())
 };
 
 struct ResultadoTup
