@@ -260,29 +260,6 @@ QStringList cargasExternas(const QString& cmpt)
     };
 }
 
-// The program's deletes and closing cleanups, with bound parameters.
-const char* const apagar[] = {
-    "DELETE FROM TB_PROCEDIMENTO WHERE CMPT_INICIAL = :CMPT",
-    "DELETE FROM TB_CID",
-    "DELETE FROM TB_REGISTRO",
-    "DELETE FROM RL_PROCEDIMENTO_CID WHERE CMPT_INICIAL = :CMPT",
-    "DELETE FROM RL_PROCEDIMENTO_MODALIDADE WHERE CMPT_INICIAL = :CMPT",
-    "DELETE FROM RL_PROCEDIMENTO_REGISTRO WHERE CMPT_INICIAL = :CMPT",
-    "DELETE FROM RL_PROCEDIMENTO_DETALHE WHERE CMPT_INICIAL = :CMPT",
-};
-
-const char* const limpezas[] = {
-    "DELETE FROM TB_PROCEDIMENTO P WHERE P.CMPT_INICIAL = :CMPT AND P.TP_ZYV = 'S' AND P.CO_PROCEDIMENTO NOT IN"
-    " (SELECT R.CO_PROCEDIMENTO FROM RL_PROCEDIMENTO_REGISTRO R WHERE R.CMPT_INICIAL = :CMPT)",
-    "DELETE FROM TB_PROCEDIMENTO P WHERE P.CMPT_INICIAL = :CMPT AND P.TP_ZYV = 'S' AND P.CO_PROCEDIMENTO NOT IN"
-    " (SELECT R.CO_PROCEDIMENTO FROM RL_PROCEDIMENTO_MODALIDADE R WHERE R.CMPT_INICIAL = :CMPT)",
-    // The hospital modality of the competence where the procedure has no instrument "03" in any
-    // competence (the same rows as the IN (SELECT DISTINCT ...) form, without the self-join).
-    "DELETE FROM RL_PROCEDIMENTO_MODALIDADE RM WHERE RM.CMPT_INICIAL = :CMPT AND RM.CO_MODALIDADE = '02'"
-    " AND NOT EXISTS (SELECT 1 FROM RL_PROCEDIMENTO_REGISTRO R WHERE R.CO_PROCEDIMENTO = RM.CO_PROCEDIMENTO"
-    " AND R.CO_REGISTRO = '03')",
-};
-
 // The secondary indexes of the loaded tables (the keys cannot be switched off).
 const char* const indicesSecundarios[] = {
     "IX_PROCEDIMENTO_CMPT", "IX_PROCEDIMENTO_NOME", "IX_RL_PROCEDIMENTO_CID", "IX_RL_PROCEDIMENTO_CID_CMPT",
@@ -353,8 +330,8 @@ TemposCarga cargaFirebird(const QString& arquivo, db::Connection& tabs, db::Conn
     parte.restart();
     {
         db::Transaction tr(tabs);
-        for (const char* sql : apagar) {
-            db::Query q(tabs, tr, QString::fromLatin1(sql));
+        for (const QString& sql : ExclusoesTabelaUnificada()) {
+            db::Query q(tabs, tr, sql);
             if (q.hasParameter(QStringLiteral("CMPT")))
                 q.bind(QStringLiteral("CMPT"), competencia);
             q.execute();
@@ -380,8 +357,8 @@ TemposCarga cargaFirebird(const QString& arquivo, db::Connection& tabs, db::Conn
         tr.start();
     }
     parte.restart();
-    for (const char* sql : limpezas) {
-        db::Query q(tabs, tr, QString::fromLatin1(sql));
+    for (const QString& sql : LimpezasTabelaUnificada()) {
+        db::Query q(tabs, tr, sql);
         q.bind(QStringLiteral("CMPT"), competencia);
         q.execute();
     }
@@ -434,8 +411,8 @@ QString baseComAnteriores(const QString& arquivo, int quantas)
                 q.bind(QStringLiteral("CMPT"), cmpt);
                 q.execute();
             }
-            for (const char* sql : limpezas) {
-                db::Query q(*tabs, tr, QString::fromLatin1(sql));
+            for (const QString& sql : LimpezasTabelaUnificada()) {
+                db::Query q(*tabs, tr, sql);
                 q.bind(QStringLiteral("CMPT"), cmpt);
                 q.execute();
             }
@@ -737,8 +714,8 @@ int main(int argc, char** argv)
         // How the engine runs the closing cleanups on the tables as the import left them (statistics
         // included): a cleanup that walks every competence's rows shows here.
         std::printf("\n  planos das limpezas finais:\n");
-        for (const char* sql : limpezas) {
-            db::Query q(*a, QString::fromLatin1(sql));
+        for (const QString& sql : LimpezasTabelaUnificada()) {
+            db::Query q(*a, sql);
             std::printf("    %s\n", qPrintable(q.plan().simplified()));
         }
         a->transaction().commit();

@@ -274,6 +274,22 @@ const QStringList& MembrosTabelaUnificada()
     return nomes;
 }
 
+QStringList ExclusoesTabelaUnificada()
+{
+    QStringList sql;
+    for (const char* s : kExclusoes)
+        sql << QString::fromLatin1(s);
+    return sql;
+}
+
+QStringList LimpezasTabelaUnificada()
+{
+    QStringList sql;
+    for (const Limpeza& l : kLimpezas)
+        sql << QString::fromLatin1(l.sql);
+    return sql;
+}
+
 QString CompetenciaTabelaUnificada(const QString& nomeArquivo)
 {
     static const QRegularExpression publicado(QStringLiteral("^TabelaUnificada_(\\d{6})_v[^/\\\\]*\\.zip$"),
@@ -379,8 +395,8 @@ ResultadoTup ImportarTabelaUnificada(const QString& caminhoInformado, db::Connec
     try {
         const std::optional<db::Row> maior = db::Query(tabs, transacao, QStringLiteral("SELECT MAX(CMPT_INICIAL) FROM TB_PROCEDIMENTO")).fetchOne();
         ultimaAntes = maior ? maior->at(0).toString().trimmed() : QString();
-        for (const char* sql : kExclusoes) {
-            db::Query exclusao(tabs, transacao, QString::fromLatin1(sql));
+        for (const QString& sql : ExclusoesTabelaUnificada()) {
+            db::Query exclusao(tabs, transacao, sql);
             if (exclusao.hasParameter(QStringLiteral("CMPT")))
                 exclusao.bind(QStringLiteral("CMPT"), r.competencia);
             exclusao.execute();

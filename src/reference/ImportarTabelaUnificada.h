@@ -21,6 +21,11 @@ const QStringList& MembrosTabelaUnificada();
 // whose AAAAMM is a real competence; empty otherwise.
 QString CompetenciaTabelaUnificada(const QString& nomeArquivo);
 
+// The statements of a load besides its rows, all with the parameter :CMPT (the archive's
+// competence) where they name it: the deletions before it and the closing cleanups after it.
+QStringList ExclusoesTabelaUnificada();
+QStringList LimpezasTabelaUnificada();
+
 // What the window (or the command line) does with the run's news, besides the log lines and the
 // lines of the member in progress. Every member may be empty; nothing is asked.
 struct AcompanhamentoTup : AcompanhamentoImportacao
