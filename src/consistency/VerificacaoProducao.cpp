@@ -1,0 +1,193 @@
+#include "consistency/VerificacaoProducao.h"
+
+#include "data/Query.h"
+
+#include <ibase.h>
+
+namespace {
+
+bool emUso(const db::Error& e)
+{
+    return e.has(isc_lock_conflict) || e.has(isc_deadlock) || e.has(isc_update_conflict);
+}
+
+} // namespace
+
+QString CompetenciaVerificacao(const QString& texto)
+{
+    const QString digitos = UFuncoes::RemoverPontuacao(texto).trimmed();
+    if (digitos.size() != 6)
+        return {};
+    for (const QChar c : digitos)
+        if (!c.isDigit())
+            return {};
+    // "MM/YYYY" as typed in the windows; six digits alone are YYYYMM unless only MMYYYY makes a month.
+    const bool anoPrimeiro = !texto.contains(u'/') && UFuncoes::ValidarCompetencia(digitos, QStringLiteral("AM"));
+    if (anoPrimeiro)
+        return digitos;
+    if (UFuncoes::ValidarCompetencia(digitos, QStringLiteral("MA")))
+        return digitos.mid(2, 4) + digitos.left(2);
+    return {};
+}
+
+VerificacaoProducao::VerificacaoProducao(db::Connection& principal, db::Connection& tabs, ContextoConsistencia contexto)
+    : principal_(principal), tabs_(tabs), contexto_(std::move(contexto))
+{
+}
+
+UFuncoes::Aviso VerificacaoProducao::Aviso(const ResultadoVerificacao& r)
+{
+    switch (r.situacao) {
+    case ResultadoVerificacao::Concluida: return {};
+    case ResultadoVerificacao::CompetenciaInvalida: return {QStringLiteral("COMPETÊNCIA INVÁLIDA!"), QStringLiteral("AVISO"), 1};
+    case ResultadoVerificacao::Duplicidade:
+        return {QStringLiteral("ATENÇÃO! CORRIGIR DUPLICIDADE NO ATENDIMENTO CONSOLIDADO.\r\nSÓ SERÁ POSSÍVEL EXPORTAR APÓS A CORREÇÃO!"),
+                QStringLiteral("ATENÇÃO"), 1};
+    case ResultadoVerificacao::SemRegistros:
+        return {QStringLiteral("COMPETÊNCIA INFORMADA SEM ATENDIMENTO!"), QStringLiteral("AVISO"), 1};
+    case ResultadoVerificacao::Interrompida: return {QStringLiteral("PROCESSO INTERROMPIDO PELO USUÁRIO!"), QStringLiteral("AVISO"), 1};
+    case ResultadoVerificacao::EmAndamento:
+        return {QStringLiteral("A COMPETÊNCIA ESTÁ SENDO VERIFICADA OU ALTERADA EM OUTRA ESTAÇÃO!\r\nTENTE NOVAMENTE EM INSTANTES."),
+                QStringLiteral("AVISO"), 1};
+    case ResultadoVerificacao::Falhou: break;
+    }
+    return {QStringLiteral("OCORREU UM ERRO INESPERADO!\r\n") + r.motivo, QStringLiteral("ERRO"), 2};
+}
+
+ResultadoVerificacao VerificacaoProducao::Executar(const QString& texto, ModoVerificacao modo,
+                                                   const AcompanhamentoVerificacao& a)
+{
+    const auto registrar = [&a](const QString& linha) {
+        if (a.registrar)
+            a.registrar(linha);
+    };
+    ResultadoVerificacao r;
+    r.competencia = CompetenciaVerificacao(texto);
+    if (r.competencia.isEmpty()) {
+        r.situacao = ResultadoVerificacao::CompetenciaInvalida;
+        return r;
+    }
+    registrar(QStringLiteral("Início"));
+    registrar(QString());
+    registrar(QStringLiteral("Verificando Duplicidade..."));
+    registrar(QString());
+    try {
+        DuplicadosConsolidados duplicados(principal_);
+        r.duplicados = duplicados.Localizar(r.competencia);
+        if (!r.duplicados.empty()) {
+            registrar(QStringLiteral("Duplicidade Encontrada na Competência."));
+            try {
+                duplicados.AtualizarTabela(r.duplicados);
+            } catch (const db::Error& e) {
+                // The list of the last duplicates is for the user's eyes only: the run stops anyway.
+                registrar(QStringLiteral("Não foi possível guardar a lista de duplicidades: ") + e.text().simplified());
+            }
+            registrar(QString());
+            registrar(QStringLiteral("Fim"));
+            r.situacao = ResultadoVerificacao::Duplicidade;
+            return r;
+        }
+    } catch (const db::Error& e) {
+        r.situacao = ResultadoVerificacao::Falhou;
+        r.motivo = e.text().simplified();
+        return r;
+    }
+    registrar(QStringLiteral("SEM Duplicidade!"));
+    registrar(QString());
+
+    // Everything the run writes goes in this transaction; it is committed only when the last
+    // record was judged.
+    db::Transaction transacao(principal_);
+    try {
+        UConsistencia regras(principal_, tabs_, contexto_);
+        const QString selecao = modo == ModoVerificacao::Todos
+                                    ? QStringLiteral("SELECT SQ_ATENDIMENTO FROM TB_ATENDIMENTO WHERE DT_CMPT = :CMPT ORDER BY SQ_ATENDIMENTO")
+                                    : QStringLiteral("SELECT SQ_ATENDIMENTO FROM TB_ATENDIMENTO WHERE DT_CMPT = :CMPT"
+                                                     " AND ST_ATENDIMENTO = '0' ORDER BY SQ_ATENDIMENTO");
+        db::Query selecionar(principal_, transacao, selecao);
+        selecionar.bind(QStringLiteral("CMPT"), r.competencia);
+        std::vector<qint64> registros;
+        for (const db::Row& l : selecionar.fetchAll())
+            registros.push_back(l.at(0).toInt());
+        r.total = qint64(registros.size());
+        if (a.definirTotal)
+            a.definirTotal(r.total);
+        if (registros.empty()) {
+            registrar(QString());
+            registrar(QStringLiteral("SEM REGISTRO PARA VERIFICAR PENDÊNCIA!"));
+            r.situacao = ResultadoVerificacao::SemRegistros;
+            return r;
+        }
+        // Every record of the competence loses its old errors in "Todos"; each judged one in
+        // "Novo/Alterado". Locking them first also tells whether someone else is at it.
+        db::Query apagarCompetencia(principal_, transacao,
+                                    QStringLiteral("DELETE FROM TB_CONSISTENCIA WHERE SQ_ATENDIMENTO IN"
+                                                   " (SELECT SQ_ATENDIMENTO FROM TB_ATENDIMENTO WHERE DT_CMPT = :CMPT)"));
+        db::Query apagarRegistro(principal_, transacao, QStringLiteral("DELETE FROM TB_CONSISTENCIA WHERE SQ_ATENDIMENTO = :SEQ"));
+        db::Query inserir(principal_, transacao,
+                          QStringLiteral("INSERT INTO TB_CONSISTENCIA (SQ_ATENDIMENTO, SQ_CONSISTENCIA, CO_MENSAGEM, DS_COMPLEMENTO)"
+                                         " VALUES (:SQ, :SC, :CM, :CP)"));
+        db::Query situacao(principal_, transacao,
+                           QStringLiteral("UPDATE TB_ATENDIMENTO SET ST_ATENDIMENTO = :ST WHERE SQ_ATENDIMENTO = :SEQ"));
+        if (modo == ModoVerificacao::Todos) {
+            apagarCompetencia.bind(QStringLiteral("CMPT"), r.competencia);
+            apagarCompetencia.execute();
+        }
+        registrar(QStringLiteral("Verificando Pendências..."));
+        registrar(QString());
+        regras.AbrirCompetencia(r.competencia);
+        qint64 feitos = 0;
+        for (const qint64 sq : registros) {
+            if (a.parar && a.parar()) {
+                transacao.rollback();
+                registrar(QString());
+                registrar(QStringLiteral("Fim"));
+                registrar(QString());
+                registrar(QStringLiteral("PROCESSO INTERROMPIDO PELO USUÁRIO!"));
+                registrar(QString());
+                r.situacao = ResultadoVerificacao::Interrompida;
+                return r;
+            }
+            if (modo == ModoVerificacao::NovoAlterado) {
+                apagarRegistro.bind(QStringLiteral("SEQ"), sq);
+                apagarRegistro.execute();
+            }
+            const std::vector<ErroConsistencia> erros = regras.ConsistirAtendimento(sq);
+            // Each record's errors are numbered from 1 here: two workstations verifying at once
+            // cannot mix their numbers.
+            int numero = 0;
+            for (const ErroConsistencia& e : erros) {
+                inserir.bind({{QStringLiteral("SQ"), sq},
+                              {QStringLiteral("SC"), ++numero},
+                              {QStringLiteral("CM"), e.codigo},
+                              {QStringLiteral("CP"), e.complemento.left(70)}});
+                inserir.execute();
+            }
+            situacao.bind({{QStringLiteral("ST"), erros.empty() ? QStringLiteral("2") : QStringLiteral("1")},
+                           {QStringLiteral("SEQ"), sq}});
+            situacao.execute();
+            if (erros.empty())
+                ++r.semErro;
+            else
+                ++r.comErro;
+            registrar(QStringLiteral("Nº do Atendimento: %1 - %2").arg(sq).arg(erros.empty() ? QStringLiteral("OK")
+                                                                                               : QStringLiteral("ERRO")));
+            if (a.avancar)
+                a.avancar(++feitos);
+        }
+        transacao.commit();
+    } catch (const db::Error& e) {
+        r.situacao = emUso(e) ? ResultadoVerificacao::EmAndamento : ResultadoVerificacao::Falhou;
+        r.motivo = e.text().simplified();
+        registrar(QString());
+        registrar(QStringLiteral("ERRO: ") + r.motivo);
+        return r; // the transaction rolls back as it goes
+    }
+    registrar(QString());
+    registrar(QStringLiteral("Total de Atendimentos: %1").arg(r.total));
+    registrar(QStringLiteral("Total de Atendimentos - SEM ERRO: %1").arg(r.semErro));
+    registrar(QStringLiteral("Total de Atendimentos - COM ERRO: %1").arg(r.comErro));
+    registrar(QString());
+    registrar(QStringLiteral("Fim - Verificação Concluída!"));
+    return r;
+}
