@@ -4,6 +4,7 @@
 #include "app/DMQIRO01.h"
 #include "app/InicioPrograma.h"
 #include "cli/Importar.h"
+#include "cli/Verificar.h"
 #include "data/Schema.h"
 #include "rules/Programa.h"
 
@@ -117,6 +118,7 @@ const std::vector<std::unique_ptr<Comando>>& Comandos()
         std::vector<std::unique_ptr<Comando>> c;
         c.push_back(std::make_unique<Importar>());
         c.push_back(std::make_unique<ImportarTup>());
+        c.push_back(std::make_unique<Verificar>());
         return c;
     }();
     return comandos;

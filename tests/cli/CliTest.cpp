@@ -134,8 +134,9 @@ TEST_F(CliTest, ARefusedFileExitsOneWithTheWindowsMessageAndChangesNothing)
         const Execucao e = importar("cep", arquivo);
         EXPECT_EQ(e.codigo, 1);
         EXPECT_EQ(e.erro, QString::fromUtf8(c.mensagem) + "\n");
-        if (c.ultimaLinha)
+        if (c.ultimaLinha) {
             EXPECT_TRUE(e.saida.contains(QString::fromUtf8(c.ultimaLinha))) << e.saida.toStdString();
+        }
         EXPECT_EQ(contar("TB_CEP"), antes);
     }
     const Execucao ausente = importar("cep", arquivos.file("CEP.TXT"));
@@ -318,4 +319,26 @@ TEST_F(CliTest, TheProcedureTableLoadsFromItsArchiveAndARefusedOneExitsOne)
     EXPECT_TRUE(ruim.saida.contains("ERRO: LINHA 4\n"));
     EXPECT_EQ(contar("TB_PROCEDIMENTO"), 11);
     EXPECT_EQ(executar({"--pasta", programa.path(), "importar-tup"}).codigo, 2);
+}
+
+TEST_F(CliTest, VerificarJudgesACompetenceAndSaysWhenThereIsNothingToJudge)
+{
+    EXPECT_EQ(executar({"--pasta", programa.path(), "verificar", "13/2024"}).codigo, 2);
+    const Execucao vazia = executar({"--pasta", programa.path(), "verificar", "03/2024"});
+    EXPECT_EQ(vazia.codigo, 1);
+    EXPECT_EQ(vazia.erro, QString::fromUtf8("COMPETÊNCIA INFORMADA SEM ATENDIMENTO!\n"));
+
+    {
+        auto principal = dbs.openMain();
+        principal->execute("INSERT INTO TB_ATENDIMENTO (SQ_ATENDIMENTO, DT_CMPT, TP_ATENDIMENTO, CO_PROCEDIMENTO,"
+                           " CO_FONTE_REMUNERACAO, QT_ATENDIMENTO, TP_INFORMACAO, TP_ZYV, ST_ATENDIMENTO)"
+                           " VALUES (1, '202403', 'C', '0301010072', '02', 3, 'D', 'S', '0')");
+        principal->transaction().commit();
+    }
+    const Execucao feita = executar({"--pasta", programa.path(), "verificar", "202403", "--novos"});
+    EXPECT_EQ(feita.codigo, 0) << feita.erro.toStdString();
+    EXPECT_TRUE(feita.saida.contains(QString::fromUtf8("Nº do Atendimento: 1 - ERRO\n"))) << feita.saida.toStdString();
+    EXPECT_TRUE(feita.saida.contains(QString::fromUtf8("Fim - Verificação Concluída!\n")));
+    auto principal = dbs.openMain();
+    EXPECT_EQ(principal->selectValue("SELECT ST_ATENDIMENTO FROM TB_ATENDIMENTO WHERE SQ_ATENDIMENTO = 1").toString(), "1");
 }
