@@ -4,6 +4,7 @@
 #include "app/WidgetPresenter.h"
 #include "care/ComandosAtendimento.h"
 #include "care/ComandosConsulta.h"
+#include "consistency/ComandosConsistencia.h"
 #include "registers/ComandosCadastro.h"
 #include "reference/ComandosReferencia.h"
 #include "reports/ComandosRelatorio.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     RegistrarComandosCadastro(aplicacao.Principal(), aplicacao.DM());
     RegistrarComandosConsulta(aplicacao.Principal(), aplicacao.DM());
     RegistrarComandosAtendimento(aplicacao.Principal(), aplicacao.DM());
+    RegistrarComandosConsistencia(aplicacao.Principal(), aplicacao.DM());
     RegistrarComandosReferencia(aplicacao.Principal(), aplicacao.DM());
     RegistrarComandosRelatorio(aplicacao.Principal(), aplicacao.DM());
     aplicacao.Principal().showMaximized();

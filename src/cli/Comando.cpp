@@ -3,6 +3,7 @@
 #include "app/AtualizacaoBanco.h"
 #include "app/DMQIRO01.h"
 #include "app/InicioPrograma.h"
+#include "cli/Erros.h"
 #include "cli/Importar.h"
 #include "cli/Verificar.h"
 #include "data/Schema.h"
@@ -90,6 +91,8 @@ int Comando::executar(const QString& pasta, const QStringList& args, Terminal& t
                                  return nomes.isEmpty() ? QStringLiteral("nenhum argumento") : nomes.join(u' ');
                              }()),
                          terminal);
+    if (const QString erro = usoInvalido(parser); !erro.isEmpty())
+        return erroDeUso(erro, terminal);
     return executarCom(pasta, parser, terminal);
 }
 
@@ -119,6 +122,7 @@ const std::vector<std::unique_ptr<Comando>>& Comandos()
         c.push_back(std::make_unique<Importar>());
         c.push_back(std::make_unique<ImportarTup>());
         c.push_back(std::make_unique<Verificar>());
+        c.push_back(std::make_unique<Erros>());
         return c;
     }();
     return comandos;

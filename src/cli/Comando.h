@@ -39,6 +39,9 @@ public:
     QString ajuda() const;
 
 protected:
+    // What is wrong with the arguments and options beyond their number (empty when nothing), judged
+    // before anything else is done: a usage error exits 2 even without a database.
+    virtual QString usoInvalido(const QCommandLineParser&) const { return {}; }
     // Called once the arguments and options were accepted.
     virtual int executarCom(const QString& pasta, const QCommandLineParser& parser, Terminal& terminal) = 0;
     // Reports a usage error (with the command's help) and answers its exit status.

@@ -13,11 +13,21 @@ Verificar::Verificar()
     opcoes = {QCommandLineOption(QStringLiteral("novos"), QStringLiteral("Só os atendimentos novos ou alterados."))};
 }
 
+QString CompetenciaInvalida(const QString& cmpt)
+{
+    return CompetenciaVerificacao(cmpt).isEmpty()
+               ? QStringLiteral("Competência inválida: %1 (use MM/AAAA ou AAAAMM).").arg(cmpt)
+               : QString();
+}
+
+QString Verificar::usoInvalido(const QCommandLineParser& parser) const
+{
+    return CompetenciaInvalida(parser.positionalArguments().at(0));
+}
+
 int Verificar::executarComBanco(TDMQIRO01& dm, const QCommandLineParser& parser, Terminal& terminal)
 {
     const QString cmpt = parser.positionalArguments().at(0);
-    if (CompetenciaVerificacao(cmpt).isEmpty())
-        return erroDeUso(QStringLiteral("Competência inválida: %1 (use MM/AAAA ou AAAAMM).").arg(cmpt), terminal);
     // The programme adhesions are judged for the registered establishment.
     dm.AtualizarEstabelecimento();
     Progresso progresso(terminal);

@@ -11,7 +11,11 @@ public:
     Verificar();
 
 protected:
+    QString usoInvalido(const QCommandLineParser& parser) const override;
     int executarComBanco(TDMQIRO01& dm, const QCommandLineParser& parser, Terminal& terminal) override;
 };
+
+// The usage error of a competence that is neither MM/AAAA nor AAAAMM; empty for a good one.
+QString CompetenciaInvalida(const QString& cmpt);
 
 } // namespace cli

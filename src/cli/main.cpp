@@ -2,14 +2,34 @@
 
 #include "cli/Comando.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
 #include <cstdio>
 #include <unistd.h>
 
+namespace {
+
+// The start-up notes of the display plugin (a missing runtime folder and the like) would mix with
+// the program's own messages on stderr, which scripts read; failures still come through.
+void SemAvisosDeInicio(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto)
+{
+    if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
+        qt_message_output(tipo, contexto, texto);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+#ifndef Q_OS_WIN
+    // Reports are painted into PDF files, which takes the fonts of a GUI application; the command
+    // line shows no window, so it needs no display either (it runs from schedules and over SSH).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    const QtMessageHandler anterior = qInstallMessageHandler(SemAvisosDeInicio);
+    QGuiApplication app(argc, argv);
+    qInstallMessageHandler(anterior);
     QCoreApplication::setApplicationName(QStringLiteral("qiro01-cli"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 

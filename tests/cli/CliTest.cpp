@@ -342,3 +342,67 @@ TEST_F(CliTest, VerificarJudgesACompetenceAndSaysWhenThereIsNothingToJudge)
     auto principal = dbs.openMain();
     EXPECT_EQ(principal->selectValue("SELECT ST_ATENDIMENTO FROM TB_ATENDIMENTO WHERE SQ_ATENDIMENTO = 1").toString(), "1");
 }
+
+TEST_F(CliTest, ErrosGravaOsErrosDeUmaCompetenciaEmCsvOuEmPdf)
+{
+    TempFolder saida;
+    const QString csv = saida.file("erros.csv");
+    const QString pdf = saida.file("erros.pdf");
+    const QStringList usos[] = {
+        {"erros", "13/2024", "--csv", csv},
+        {"erros", "03/2024", "--csv", csv, "--pdf", pdf},
+        {"erros", "03/2024"},
+        {"erros", "--csv", csv},
+    };
+    for (const QStringList& uso : usos) {
+        SCOPED_TRACE(uso.join(' ').toStdString());
+        const Execucao e = executar(QStringList{"--pasta", programa.path()} + uso);
+        EXPECT_EQ(e.codigo, 2);
+        EXPECT_TRUE(e.erro.contains("Uso: qiro01-cli [--pasta DIR] erros [opções] CMPT")) << e.erro.toStdString();
+    }
+    // Nothing verified yet: refused with the report's own message, and no file.
+    const Execucao vazia = executar({"--pasta", programa.path(), "erros", "03/2024", "--csv", csv});
+    EXPECT_EQ(vazia.codigo, 1);
+    EXPECT_EQ(vazia.erro, QString::fromUtf8("NÃO EXISTEM DADOS PARA ESTE RELATÓRIO!\n"));
+    EXPECT_FALSE(QFile::exists(csv));
+
+    {
+        auto principal = dbs.openMain();
+        principal->execute("INSERT INTO TB_ATENDIMENTO (SQ_ATENDIMENTO, DT_CMPT, TP_ATENDIMENTO, CO_PROCEDIMENTO,"
+                           " CO_FONTE_REMUNERACAO, QT_ATENDIMENTO, TP_INFORMACAO, TP_ZYV, ST_ATENDIMENTO)"
+                           " VALUES (1, '202403', 'C', '0301010072', '02', 3, 'D', 'S', '0')");
+        principal->transaction().commit();
+    }
+    ASSERT_EQ(executar({"--pasta", programa.path(), "verificar", "03/2024"}).codigo, 0);
+    const qint64 erros = dbs.openMain()->selectValue("SELECT COUNT(*) FROM TB_CONSISTENCIA").toInt();
+    ASSERT_GT(erros, 0);
+
+    const Execucao feita = executar({"--pasta", programa.path(), "erros", "202403", "--csv", csv});
+    EXPECT_EQ(feita.codigo, 0) << feita.erro.toStdString();
+    EXPECT_TRUE(feita.erro.isEmpty());
+    QFile arquivo(csv);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray bytes = arquivo.readAll();
+    EXPECT_TRUE(bytes.startsWith(QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("Nº Atendimento;Prontuário;").toUtf8()));
+    const QList<QByteArray> linhas = bytes.chopped(2).split('\n');
+    ASSERT_EQ(linhas.size(), erros + 1);
+    EXPECT_TRUE(linhas[1].startsWith("1;;;;;CONSOLIDADO;;1;")) << linhas[1].toStdString();
+
+    // The installed program, with no display to paint on, writes the printed report and nothing
+    // but its own messages on stderr.
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    for (const char* variavel : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
+        ambiente.remove(variavel);
+    QProcess processo;
+    processo.setProcessEnvironment(ambiente);
+    processo.start(QStringLiteral(QIRO_CLI_PROGRAMA), {"--pasta", programa.path(), "erros", "03/2024", "--pdf", pdf});
+    ASSERT_TRUE(processo.waitForFinished(60000));
+    EXPECT_EQ(processo.exitCode(), 0);
+    EXPECT_EQ(processo.readAllStandardError().toStdString(), "");
+    QProcess texto;
+    texto.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+    ASSERT_TRUE(texto.waitForFinished(60000));
+    const QString lido = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(lido.contains(QString::fromUtf8("Relatório de Consistência - Erros"))) << lido.toStdString();
+    EXPECT_TRUE(lido.contains("CMPT: 03/2024")) << lido.toStdString();
+}

@@ -105,7 +105,6 @@ QString TextoDoRelatorio(const rel::Relatorio& relatorio)
     TempFolder pasta;
     const QString arquivo = pasta.file("relatorio.pdf");
     EXPECT_TRUE(rel::gravarPdf(relatorio, arquivo));
-    if (qEnvironmentVariableIsSet("TMP_PDF")) { static int n = 0; QFile::copy(arquivo, qEnvironmentVariable("TMP_PDF") + QString("/r%1.pdf").arg(++n)); } // TEMP
     return pdf::paginas(arquivo).join('\f');
 }
 

@@ -1,0 +1,100 @@
+#include "consistency/FrmFiltroConsistencia.h"
+
+#include "app/DMQIRO01.h"
+#include "app/base/MaskEdit.h"
+#include "consistency/RelatorioConsistencia.h"
+#include "data/DbError.h"
+#include "reports/CabecalhoRelatorio.h"
+#include "reports/QrPadraoRelatorio.h"
+#include "rules/Presenter.h"
+#include "rules/Programa.h"
+#include "rules/UFuncoes.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+
+// The six digits of a month and a year, MMYYYY.
+bool competenciaValida(const QString& digitos)
+{
+    const bool seisDigitos = digitos.size() == 6
+                             && std::all_of(digitos.begin(), digitos.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return seisDigitos && UFuncoes::ValidarCompetencia(digitos, QStringLiteral("MA"));
+}
+
+} // namespace
+
+void ImprimirErrosConsistencia(TDMQIRO01& dm, const QString& competenciaYYYYMM, QWidget* pai)
+{
+    rel::ListagemPreparada listagem;
+    try {
+        listagem = consistencia::PrepararRelatorio(dm.QIRO01(), dm.QIRO01TABS(), competenciaYYYYMM,
+                                                   rel::CabecalhoPadrao(dm.QIRO01(), dm.DataConexao, dm.NomeEstabelecimento));
+    } catch (const db::Error& e) {
+        Presenter::current().message({Programa::TituloAplicacao(), e.text(), MessageIcon::Error, {MessageButton::Ok}});
+        return;
+    }
+    if (listagem.relatorio)
+        TQrPadraoRelatorio::visualizar(*listagem.relatorio, pai);
+    else
+        UFuncoes::Mostrar(listagem.semDados);
+}
+
+TFrmFiltroConsistencia::TFrmFiltroConsistencia(TDMQIRO01& dm, QWidget* parent) : TFrmPadraoImportar(parent), dm_(dm)
+{
+    setObjectName(QStringLiteral("FrmFiltroConsistencia"));
+    setWindowTitle(QStringLiteral("Relatório da Verificação de Erro"));
+    // Nothing is read from a file or saved here: the window only asks for a competence.
+    BtnImportar->hide();
+    BtnSalvar->hide();
+    for (QWidget* arquivo : std::initializer_list<QWidget*>{LbNomeArquivo, EdtArquivo, btnPesqArq, Progresso})
+        arquivo->hide();
+    BtnExibir = addButton(QStringLiteral("BtnExibir"), QStringLiteral("Exibir"), QString());
+    connect(BtnExibir, &QPushButton::clicked, this, &TFrmFiltroConsistencia::exibir);
+
+    MskCMPT = new MaskEdit(QStringLiteral("99/9999;0"));
+    MskCMPT->setObjectName(QStringLiteral("MskCMPT"));
+    MskCMPT->setMaxLength(7);
+    MskCMPT->setFixedWidth(MskCMPT->fontMetrics().horizontalAdvance(QStringLiteral("00/00000")) + 14);
+    auto* rotulo = new QLabel(QStringLiteral("CMPT:"));
+    rotulo->setBuddy(MskCMPT);
+    GrCompetencia = new QGroupBox(QStringLiteral("[ Competência do Movimento ]"));
+    GrCompetencia->setObjectName(QStringLiteral("GrCompetencia"));
+    auto* linha = new QHBoxLayout(GrCompetencia);
+    linha->addWidget(rotulo);
+    linha->addWidget(MskCMPT);
+    linha->addStretch(1);
+    AdicionarAcima(GrCompetencia);
+    resize(420, 220);
+}
+
+void TFrmFiltroConsistencia::showEvent(QShowEvent* event)
+{
+    TFrmPadraoImportar::showEvent(event);
+    MskCMPT->setFocus();
+}
+
+void TFrmFiltroConsistencia::exibir()
+{
+    const QString digitos = MskCMPT->text().trimmed();
+    if (digitos.isEmpty()) {
+        UFuncoes::Mensagem(QStringLiteral("COMPETÊNCIA NÃO PRENCHIDA!"), QStringLiteral("AVISO"), 1);
+        MskCMPT->setFocus();
+        return;
+    }
+    // A half-typed month would ask for a competence that cannot exist and report it empty.
+    if (!competenciaValida(digitos)) {
+        UFuncoes::Mensagem(QStringLiteral("COMPETÊNCIA INVÁLIDA!"), QStringLiteral("AVISO"), 1);
+        MskCMPT->setFocus();
+        return;
+    }
+    ImprimirErrosConsistencia(dm_, digitos.mid(2, 4) + digitos.left(2), this);
+    MskCMPT->setFocus();
+}

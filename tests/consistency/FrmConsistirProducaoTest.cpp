@@ -1,0 +1,52 @@
+#include "../care/AtendimentoTeste.h"
+#include "app/base/MaskEdit.h"
+#include "app/base/WindowTesting.h"
+#include "consistency/FrmConsistirProducao.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace {
+
+using JanelaVerificacaoTeste = AtendimentoTeste;
+
+} // namespace
+
+TEST_F(JanelaVerificacaoTeste, VerificaMostraOsErrosEParaQuandoPedido)
+{
+    TFrmConsistirProducao j(dm);
+    ASSERT_TRUE(showActive(j));
+    EXPECT_EQ(j.windowTitle(), QString::fromUtf8("Verificar Pendência"));
+    EXPECT_EQ(j.BtnConfirmar->text(), "Verificar");
+    EXPECT_FALSE(j.BtnParar->isVisible());
+    EXPECT_FALSE(j.BtnErro->isVisible());
+
+    j.MskCMPT->setText("132024");
+    j.BtnConfirmar->click();
+    EXPECT_EQ(presenter.texts(), QStringList{QString::fromUtf8("COMPETÊNCIA INVÁLIDA!")});
+    presenter.boxes.clear();
+
+    // The fixture's childbirth of 03/2024 lacks its data: a completed run with errors.
+    j.MskCMPT->setText("032024");
+    j.BtnConfirmar->click();
+    EXPECT_TRUE(presenter.boxes.empty()) << presenter.texts().join('|').toStdString();
+    EXPECT_TRUE(j.MemoMensagem->toPlainText().endsWith(QString::fromUtf8("Fim - Verificação Concluída!")));
+    EXPECT_TRUE(j.BtnErro->isVisible());
+    EXPECT_FALSE(j.BtnParar->isVisible());
+    EXPECT_TRUE(j.BtnConfirmar->isEnabled());
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM TB_ATENDIMENTO WHERE DT_CMPT = '202403' AND ST_ATENDIMENTO = '1'"), 1);
+
+    // "&Parar" asks, and Yes stops before the next record: nothing of the run stays.
+    dm.QIRO01().execute("UPDATE TB_ATENDIMENTO SET ST_ATENDIMENTO = '0'");
+    dm.QIRO01().transaction().commit();
+    presenter.answer(MessageButton::Yes);
+    QTimer::singleShot(0, &j, [&j] { j.BtnParar->click(); });
+    j.BtnConfirmar->click();
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_EQ(presenter.boxes[0].text, QString::fromUtf8("DESEJA INTERROMPER A VERIFICAÇÃO DE PENDÊNCIA?"));
+    EXPECT_EQ(presenter.boxes[0].title, QString::fromUtf8("Confirmação"));
+    EXPECT_TRUE(j.MemoMensagem->toPlainText().contains(QString::fromUtf8("PROCESSO INTERROMPIDO PELO USUÁRIO!")));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM TB_ATENDIMENTO WHERE DT_CMPT = '202403' AND ST_ATENDIMENTO <> '0'"), 0);
+}
