@@ -70,6 +70,8 @@ TFrmConsistirProducao::TFrmConsistirProducao(TDMQIRO01& dm, QWidget* parent) : T
     BtnErro->hide();
     connect(BtnParar, &QPushButton::clicked, this, &TFrmConsistirProducao::parar);
     connect(BtnErro, &QPushButton::clicked, this, &TFrmConsistirProducao::erros);
+    setFocusProxy(MskCMPT); // the competence is typed first
+    MskCMPT->setFocus();
     resize(560, 460);
 }
 
@@ -88,7 +90,9 @@ void TFrmConsistirProducao::confirmar()
     if (verificando_)
         return;
     if (CompetenciaVerificacao(MskCMPT->text()).isEmpty()) {
-        UFuncoes::Mensagem(QStringLiteral("COMPETÊNCIA INVÁLIDA!"), QStringLiteral("AVISO"), 1);
+        UFuncoes::Mensagem(MskCMPT->text().trimmed().isEmpty() ? QStringLiteral("COMPETÊNCIA NÃO PREENCHIDA!")
+                                                               : QStringLiteral("COMPETÊNCIA INVÁLIDA!"),
+                           QStringLiteral("AVISO"), 1);
         MskCMPT->setFocus();
         return;
     }

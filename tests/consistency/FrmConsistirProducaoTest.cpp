@@ -22,6 +22,7 @@ TEST_F(JanelaVerificacaoTeste, VerificaMostraOsErrosEParaQuandoPedido)
     EXPECT_EQ(j.BtnConfirmar->text(), "Verificar");
     EXPECT_FALSE(j.BtnParar->isVisible());
     EXPECT_FALSE(j.BtnErro->isVisible());
+    EXPECT_TRUE(j.MskCMPT->hasFocus());
 
     j.MskCMPT->setText("132024");
     j.BtnConfirmar->click();
