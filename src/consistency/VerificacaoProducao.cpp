@@ -6,9 +6,12 @@
 
 namespace {
 
+// Another transaction holds what the run must write: a lock, or an error row another run of the
+// competence has written and not yet committed (this run deleted the record's own rows first).
 bool emUso(const db::Error& e)
 {
-    return e.has(isc_lock_conflict) || e.has(isc_deadlock) || e.has(isc_update_conflict);
+    return e.has(isc_lock_conflict) || e.has(isc_deadlock) || e.has(isc_update_conflict)
+           || e.has(isc_unique_key_violation);
 }
 
 } // namespace
@@ -129,6 +132,15 @@ ResultadoVerificacao VerificacaoProducao::Executar(const QString& texto, ModoVer
                                          " VALUES (:SQ, :SC, :CM, :CP)"));
         db::Query situacao(principal_, transacao,
                            QStringLiteral("UPDATE TB_ATENDIMENTO SET ST_ATENDIMENTO = :ST WHERE SQ_ATENDIMENTO = :SEQ"));
+        // Claims the selected records at once: a second run of the competence (or a save into it)
+        // meets this lock and is refused before anything is judged, rather than halfway.
+        db::Query reservar(principal_, transacao,
+                           modo == ModoVerificacao::Todos
+                               ? QStringLiteral("UPDATE TB_ATENDIMENTO SET ST_ATENDIMENTO = ST_ATENDIMENTO WHERE DT_CMPT = :CMPT")
+                               : QStringLiteral("UPDATE TB_ATENDIMENTO SET ST_ATENDIMENTO = ST_ATENDIMENTO"
+                                                " WHERE DT_CMPT = :CMPT AND ST_ATENDIMENTO = '0'"));
+        reservar.bind(QStringLiteral("CMPT"), r.competencia);
+        reservar.execute();
         if (modo == ModoVerificacao::Todos) {
             apagarCompetencia.bind(QStringLiteral("CMPT"), r.competencia);
             apagarCompetencia.execute();

@@ -111,3 +111,28 @@ TEST_F(VerificacaoTeste, UmaVerificacaoQueNaoTerminaNaoMudaNada)
     EXPECT_EQ(contar("SELECT COUNT(*) FROM TB_ATENDIMENTOS_DUPLICADOS"), 1);
     EXPECT_EQ(estado().mid(0, antes.size()), antes);
 }
+
+// A second verification of the same competence while the first is under way (another workstation,
+// or the window and the command line) is refused; the first goes on and completes.
+TEST_F(VerificacaoTeste, DuasVerificacoesDaMesmaCompetenciaAoMesmoTempo)
+{
+    consolidado();
+    auto principal = dbs.openMain();
+    auto tabs = dbs.openReference();
+    ResultadoVerificacao segunda;
+    bool tentou = false;
+    const ResultadoVerificacao primeira = verificar(ModoVerificacao::Todos, [&] {
+        // Between the first verification's records, the other one starts and runs to its end.
+        if (!tentou && !memo.filter("Nº do Atendimento").isEmpty()) {
+            tentou = true;
+            VerificacaoProducao outra(*principal, *tabs, {QStringLiteral("1234567"), dm.DataConexao});
+            segunda = outra.Executar(QStringLiteral("202403"), ModoVerificacao::Todos);
+        }
+        return false;
+    });
+    ASSERT_TRUE(tentou);
+    EXPECT_EQ(segunda.situacao, ResultadoVerificacao::EmAndamento) << segunda.motivo.toStdString();
+    EXPECT_EQ(VerificacaoProducao::Aviso(segunda).titulo, "AVISO");
+    EXPECT_EQ(primeira.situacao, ResultadoVerificacao::Concluida);
+    EXPECT_EQ(primeira.total, 2);
+}
