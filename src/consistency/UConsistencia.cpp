@@ -34,6 +34,32 @@ std::set<QString> codigos(db::Connection& tabs, const QString& sql)
     return c;
 }
 
+// The record with its patient and, for an individual record, the stays of the same patient and
+// procedure that repeat or cross it, asked with the record itself (one statement a record, through
+// the prontuário index): another ambulatory record of the same source on the same day; another
+// hospital stay with the same dates; and the hospital stays that overlap this one strictly or
+// repeat it (how many, and how many of those have this record's dates).
+const QString kLeitura = QStringLiteral(
+    "SELECT A.*, P.NO_PACIENTE, P.DT_NASCIMENTO, P.TP_SEXO, P.DS_COMPLEMENTO, P.CO_MUNICIPIO AS MUNICIPIO_PACIENTE,"
+        " P.SG_UF,"
+        " CASE WHEN A.TP_ATENDIMENTO = 'I' AND A.CO_MODALIDADE = '01' THEN"
+        "  (SELECT FIRST 1 1 FROM TB_ATENDIMENTO O WHERE O.NU_PRONTUARIO = A.NU_PRONTUARIO"
+        "   AND O.CO_PROCEDIMENTO = A.CO_PROCEDIMENTO AND O.CO_FONTE_REMUNERACAO IS NOT DISTINCT FROM A.CO_FONTE_REMUNERACAO"
+        "   AND O.CO_MODALIDADE = '01' AND O.SQ_ATENDIMENTO <> A.SQ_ATENDIMENTO AND O.DT_ADMISSAO = A.DT_ADMISSAO) END"
+        "  AS AMBULATORIAL_REPETIDO,"
+        " CASE WHEN A.TP_ATENDIMENTO = 'I' AND A.CO_MODALIDADE IS DISTINCT FROM '01' THEN"
+        "  (SELECT FIRST 1 1 FROM TB_ATENDIMENTO O WHERE O.NU_PRONTUARIO = A.NU_PRONTUARIO AND O.DT_SAIDA IS NOT NULL"
+        "   AND O.CO_PROCEDIMENTO = A.CO_PROCEDIMENTO AND O.CO_MODALIDADE = '02' AND O.SQ_ATENDIMENTO <> A.SQ_ATENDIMENTO"
+        "   AND O.DT_ADMISSAO = A.DT_ADMISSAO AND O.DT_SAIDA = A.DT_SAIDA) END AS INTERNACAO_REPETIDA,"
+        " CASE WHEN A.TP_ATENDIMENTO = 'I' AND A.CO_MODALIDADE IS DISTINCT FROM '01' AND A.DT_ADMISSAO IS NOT NULL"
+        "  AND A.DT_SAIDA IS NOT NULL THEN"
+        "  (SELECT COUNT(*) || ' ' || COUNT(CASE WHEN O.DT_ADMISSAO = A.DT_ADMISSAO AND O.DT_SAIDA = A.DT_SAIDA THEN 1 END)"
+        "   FROM TB_ATENDIMENTO O WHERE O.NU_PRONTUARIO = A.NU_PRONTUARIO AND O.CO_PROCEDIMENTO = A.CO_PROCEDIMENTO"
+        "   AND O.CO_MODALIDADE = '02' AND ((A.DT_ADMISSAO < O.DT_SAIDA AND O.DT_ADMISSAO < A.DT_SAIDA)"
+        "   OR (O.DT_ADMISSAO = A.DT_ADMISSAO AND O.DT_SAIDA = A.DT_SAIDA))) END AS SOBREPOSTAS"
+        " FROM TB_ATENDIMENTO A LEFT JOIN TB_PACIENTE P ON P.NU_PRONTUARIO = A.NU_PRONTUARIO"
+        " WHERE A.SQ_ATENDIMENTO = :SEQ");
+
 } // namespace
 
 // The record under examination, with its patient (empty fields when the patient is missing).
@@ -48,11 +74,16 @@ struct UConsistencia::Registro
     QDate nascimento;
     bool individual = false;
     bool parto = false;
+    bool ambulatorialRepetido = false;
+    bool internacaoRepetida = false;
+    int sobrepostas = 0;        // hospital stays overlapping or repeating this one, itself included
+    int sobrepostasIguais = 0;  // of those, the ones with this record's dates
 };
 
 UConsistencia::UConsistencia(db::Connection& principal, db::Connection& tabs, ContextoConsistencia contexto)
     : principal_(principal), contexto_(std::move(contexto)), consultas_(tabs, principal), leitura_(principal)
 {
+    ler_ = &leitura_(kLeitura); // prepared once: a run asks it for every record
 }
 
 void UConsistencia::AbrirCompetencia(const QString& competencia)
@@ -64,6 +95,7 @@ void UConsistencia::AbrirCompetencia(const QString& competencia)
                                                        " WHERE CMPT_INICIAL <= :CMPT AND CMPT_FINAL >= :CMPT"),
                                         {{QStringLiteral("CMPT"), competencia}}))
         procedimentos_.emplace(r.at(0).toString().trimmed().toUpper(), r.at(1).toString().trimmed());
+    respostas_.clear();
     cids_ = codigos(tabs, QStringLiteral("SELECT CO_CID FROM TB_CID"));
     motivos_ = codigos(tabs, QStringLiteral("SELECT CO_MOTIVO_SAIDA FROM TB_MOTIVO_SAIDA"));
     tabs.transaction().commit();
@@ -71,10 +103,7 @@ void UConsistencia::AbrirCompetencia(const QString& competencia)
 
 std::vector<ErroConsistencia> UConsistencia::ConsistirAtendimento(qint64 sqAtendimento)
 {
-    db::Query& ler = leitura_(QStringLiteral(
-        "SELECT A.*, P.NO_PACIENTE, P.DT_NASCIMENTO, P.TP_SEXO, P.DS_COMPLEMENTO, P.CO_MUNICIPIO AS MUNICIPIO_PACIENTE,"
-        " P.SG_UF FROM TB_ATENDIMENTO A LEFT JOIN TB_PACIENTE P ON P.NU_PRONTUARIO = A.NU_PRONTUARIO"
-        " WHERE A.SQ_ATENDIMENTO = :SEQ"));
+    db::Query& ler = *ler_;
     ler.bind(QStringLiteral("SEQ"), sqAtendimento);
     const std::optional<db::Row> linha = ler.fetchOne();
     if (!linha)
@@ -112,6 +141,13 @@ std::vector<ErroConsistencia> UConsistencia::ConsistirAtendimento(qint64 sqAtend
     r.municipio = texto(l, "MUNICIPIO_PACIENTE");
     r.uf = texto(l, "SG_UF");
     r.parto = parto(r.procedimento);
+    r.ambulatorialRepetido = !l["AMBULATORIAL_REPETIDO"].isNull();
+    r.internacaoRepetida = !l["INTERNACAO_REPETIDA"].isNull();
+    const QStringList sobrepostas = l["SOBREPOSTAS"].toString().split(u' ', Qt::SkipEmptyParts);
+    if (sobrepostas.size() == 2) {
+        r.sobrepostas = sobrepostas[0].toInt();
+        r.sobrepostasIguais = sobrepostas[1].toInt();
+    }
 
     std::vector<ErroConsistencia> e;
     const auto erro = [&e](int codigo, const QString& complemento) { e.push_back({codigo, complemento.trimmed()}); };
@@ -129,7 +165,8 @@ std::vector<ErroConsistencia> UConsistencia::ConsistirAtendimento(qint64 sqAtend
 
     // 4: operator.
     if (!branco(r.operadora)) {
-        if (!consultas_.OperadoraValida(UFuncoes::CompletarEsquerda(r.operadora.trimmed(), 6, QStringLiteral("0"))))
+        const QString operadora = UFuncoes::CompletarEsquerda(r.operadora.trimmed(), 6, QStringLiteral("0"));
+        if (!lembrar(QStringLiteral("OP|") + operadora, [&] { return consultas_.OperadoraValida(operadora); }))
             erro(2, QStringLiteral("REG.ANS:") + r.operadora);
         else if (r.fonte.trimmed() != u"01")
             erro(15, QStringLiteral("REGISTRO ANS:") + r.operadora);
@@ -162,7 +199,8 @@ std::vector<ErroConsistencia> UConsistencia::ConsistirAtendimento(qint64 sqAtend
         // 10: municipality.
         if (branco(r.municipio))
             erro(3, QStringLiteral("Endereco: Municipio"));
-        else if (!consultas_.ExisteMunicipio(UFuncoes::CompletarEsquerda(r.municipio.trimmed().left(6), 6, QStringLiteral("0"))))
+        else if (const QString municipio = UFuncoes::CompletarEsquerda(r.municipio.trimmed().left(6), 6, QStringLiteral("0"));
+                 !lembrar(QStringLiteral("MUN|") + municipio, [&] { return consultas_.ExisteMunicipio(municipio); }))
             erro(2, r.municipio);
         // 11: state.
         if (branco(r.uf))
@@ -241,6 +279,16 @@ std::vector<ErroConsistencia> UConsistencia::ConsistirAtendimento(qint64 sqAtend
     return e;
 }
 
+bool UConsistencia::lembrar(const QString& chave, const std::function<bool()>& pergunta)
+{
+    const auto achada = respostas_.constFind(chave);
+    if (achada != respostas_.constEnd())
+        return *achada;
+    const bool resposta = pergunta();
+    respostas_.insert(chave, resposta);
+    return resposta;
+}
+
 void UConsistencia::regraProcedimento(const Registro& r, std::vector<ErroConsistencia>& e)
 {
     if (branco(r.procedimento)) {
@@ -260,17 +308,22 @@ void UConsistencia::regraProcedimento(const Registro& r, std::vector<ErroConsist
         // 1a, 1b, 1c: the first that fails ends the rule.
         if (r.individual && r.saida.isValid()) {
             const QString cmptSaida = UFuncoes::CompetenciaDaData(r.saida);
-            if (!consultas_.ProcedimentoCompativelModalidade(proc, r.modalidade.trimmed(), cmptSaida)) {
+            const QString modalidade = r.modalidade.trimmed();
+            if (!lembrar(QStringLiteral("MOD|%1|%2|%3").arg(proc, modalidade, cmptSaida),
+                         [&] { return consultas_.ProcedimentoCompativelModalidade(proc, modalidade, cmptSaida); })) {
                 e.push_back({14, QStringLiteral("Proc:") + r.procedimento + QStringLiteral(" Mod:") + r.modalidade
                                      + QStringLiteral(" PARA CMPT/DT SAÍDA:") + cmptSaida});
                 return;
             }
         }
-        if (r.tipo == u"C" && !consultas_.ProcedimentoCompativelRegistro(proc, QStringLiteral("01"))) {
+        if (r.tipo == u"C"
+            && !lembrar(QStringLiteral("REG|") + proc, [&] { return consultas_.ProcedimentoCompativelRegistro(proc, QStringLiteral("01")); })) {
             e.push_back({13, QStringLiteral("Proc:") + r.procedimento + QStringLiteral(" WEM-C")});
             return;
         }
-        if (r.individual && !consultas_.ProcedimentoCompativelSexo(proc, competencia_, r.sexo.trimmed())) {
+        const QString sexo = r.sexo.trimmed();
+        if (r.individual && !lembrar(QStringLiteral("SEXO|%1|%2").arg(proc, sexo),
+                                     [&] { return consultas_.ProcedimentoCompativelSexo(proc, competencia_, sexo); })) {
             e.push_back({20, QStringLiteral("Sexo: ") + r.sexo + QStringLiteral(" Proc:") + r.procedimento});
             return;
         }
@@ -319,9 +372,12 @@ void UConsistencia::regraFonteRemuneracao(const Registro& r, std::vector<ErroCon
         if (!beneficiarioVazio && I)
             erro(15, QStringLiteral("BENEFICIARIO - FONTE 09"));
     }
-    if (T == u"10" && !consultas_.EstabelecimentoAderiuRegra(QStringLiteral("0914"), contexto_.vrak))
+    const auto aderiu = [this](const QString& regra) {
+        return lembrar(QStringLiteral("VRAK|") + regra, [&] { return consultas_.EstabelecimentoAderiuRegra(regra, contexto_.vrak); });
+    };
+    if (T == u"10" && !aderiu(QStringLiteral("0914")))
         erro(9, QStringLiteral("FONTE REMUNERAÇÃO:10"));
-    if (T == u"11" && !consultas_.EstabelecimentoAderiuRegra(QStringLiteral("0915"), contexto_.vrak))
+    if (T == u"11" && !aderiu(QStringLiteral("0915")))
         erro(9, QStringLiteral("FONTE REMUNERAÇÃO:11"));
     if (T != u"13" && !branco(r.cnpjFonte))
         erro(15, QStringLiteral("CNPJ FONTE REMUN."));
@@ -363,57 +419,30 @@ void UConsistencia::regraCidPrincipal(const Registro& r, std::vector<ErroConsist
         return;
     const QString proc = r.procedimento.trimmed();
     const QString cmptSaida = UFuncoes::CompetenciaDaData(r.saida);
-    const bool exigido = proc.left(2) == u"02"
-                             ? consultas_.ProcedimentoCompativelDetalhe(proc, cmptSaida, QStringLiteral("048"))
-                             : !consultas_.ProcedimentoCompativelCid(proc, QString(), QStringLiteral("S"), cmptSaida);
+    const bool exigido = lembrar(QStringLiteral("CID|%1|%2").arg(proc, cmptSaida), [&] {
+        return proc.left(2) == u"02" ? consultas_.ProcedimentoCompativelDetalhe(proc, cmptSaida, QStringLiteral("048"))
+                                     : !consultas_.ProcedimentoCompativelCid(proc, QString(), QStringLiteral("S"), cmptSaida);
+    });
     if (exigido)
         e.push_back({3, QStringLiteral("CID Principal")});
 }
 
 void UConsistencia::regraSobreposicao(const Registro& r, std::vector<ErroConsistencia>& e)
 {
-    const QString erroTexto = QStringLiteral("DATA ADMISSÃO:") + dataTexto(r.admissao);
-    const QString proc = r.procedimento;
+    const ErroConsistencia sobreposta{19, QStringLiteral("DATA ADMISSÃO:") + dataTexto(r.admissao)};
     if (r.modalidade.trimmed() == u"01") {
-        if (proc.mid(6, 3) == u"000")
-            return;
-        db::Query& q = leitura_(QStringLiteral(
-            "SELECT FIRST 1 1 FROM TB_ATENDIMENTO WHERE NU_PRONTUARIO = :PRONT AND CO_PROCEDIMENTO = :PROC"
-            " AND CO_FONTE_REMUNERACAO IS NOT DISTINCT FROM :FONTE AND CO_MODALIDADE = '01'"
-            " AND SQ_ATENDIMENTO <> :SEQ AND DT_ADMISSAO = :ADM"));
-        q.bind({{QStringLiteral("PRONT"), r.prontuario}, {QStringLiteral("PROC"), proc},
-                {QStringLiteral("FONTE"), db::Value::textOrNull(r.fonte)}, {QStringLiteral("SEQ"), r.sq},
-                {QStringLiteral("ADM"), r.admissao.isValid() ? db::Value(r.admissao) : db::Value::null()}});
-        if (q.fetchOne())
-            e.push_back({19, erroTexto});
+        if (r.procedimento.mid(6, 3) != u"000" && r.ambulatorialRepetido)
+            e.push_back(sobreposta);
         return;
     }
-    {
-        db::Query& q = leitura_(QStringLiteral(
-            "SELECT FIRST 1 1 FROM TB_ATENDIMENTO WHERE DT_SAIDA IS NOT NULL AND NU_PRONTUARIO = :PRONT"
-            " AND CO_PROCEDIMENTO = :PROC AND CO_MODALIDADE = '02' AND SQ_ATENDIMENTO <> :SEQ"
-            " AND DT_ADMISSAO = :ADM AND DT_SAIDA = :SAI"));
-        q.bind({{QStringLiteral("PRONT"), r.prontuario}, {QStringLiteral("PROC"), proc}, {QStringLiteral("SEQ"), r.sq},
-                {QStringLiteral("ADM"), r.admissao.isValid() ? db::Value(r.admissao) : db::Value::null()},
-                {QStringLiteral("SAI"), r.saida.isValid() ? db::Value(r.saida) : db::Value::null()}});
-        if (q.fetchOne()) {
-            e.push_back({19, erroTexto});
-            return;
-        }
+    if (r.internacaoRepetida) {
+        e.push_back(sobreposta);
+        return;
     }
     if (!r.admissao.isValid() || !r.saida.isValid())
         return;
-    // Stays that overlap this one, strictly, or repeat it; a hospital record finds itself.
-    db::Query& q = leitura_(QStringLiteral(
-        "SELECT FIRST 2 DT_ADMISSAO, DT_SAIDA FROM TB_ATENDIMENTO WHERE NU_PRONTUARIO = :PRONT AND CO_PROCEDIMENTO = :PROC"
-        " AND CO_MODALIDADE = '02' AND ((:ADM < DT_SAIDA AND DT_ADMISSAO < :SAI) OR (DT_ADMISSAO = :ADM AND DT_SAIDA = :SAI))"
-        " ORDER BY DT_ADMISSAO, DT_SAIDA"));
-    q.bind({{QStringLiteral("PRONT"), r.prontuario}, {QStringLiteral("PROC"), proc},
-            {QStringLiteral("ADM"), r.admissao}, {QStringLiteral("SAI"), r.saida}});
-    const std::vector<db::Row> linhas = q.fetchAll();
-    const bool semSobreposicao =
-        linhas.empty()
-        || (linhas.size() == 1 && linhas[0].at(0).toDate() == r.admissao && linhas[0].at(1).toDate() == r.saida);
+    // No stay at all, or only one with this record's own dates (a hospital record finds itself).
+    const bool semSobreposicao = r.sobrepostas == 0 || (r.sobrepostas == 1 && r.sobrepostasIguais == 1);
     if (!semSobreposicao)
-        e.push_back({19, erroTexto});
+        e.push_back(sobreposta);
 }

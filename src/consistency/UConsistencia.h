@@ -5,7 +5,9 @@
 #include "rules/UFuncoes.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -50,13 +52,18 @@ private:
     void regraDataNascimento(const Registro& r, std::vector<ErroConsistencia>& e) const;
     void regraCidPrincipal(const Registro& r, std::vector<ErroConsistencia>& e);
     void regraSobreposicao(const Registro& r, std::vector<ErroConsistencia>& e);
+    // The answer of a reference question, asked once per run: a month repeats the same few thousand
+    // procedures, municipalities and operators over its records.
+    bool lembrar(const QString& chave, const std::function<bool()>& pergunta);
 
     db::Connection& principal_;
     ContextoConsistencia contexto_;
     UFuncoes::Consultas consultas_;
     db::PreparedStatements leitura_;
+    db::Query* ler_ = nullptr;
     QString competencia_;
     std::map<QString, QString> procedimentos_; // the competence's table: code -> TP_ZYV
     std::set<QString> cids_;
     std::set<QString> motivos_;
+    QHash<QString, bool> respostas_;
 };
