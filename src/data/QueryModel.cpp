@@ -37,6 +37,16 @@ void QueryModel::setColumns(std::vector<GridColumn> columns)
 
 void QueryModel::run(const QString& sql, const Params& params)
 {
+    open(sql, params, false);
+}
+
+void QueryModel::runFromEnd(const QString& reversedSql, const Params& params)
+{
+    open(reversedSql, params, true);
+}
+
+void QueryModel::open(const QString& sql, const Params& params, bool fromEnd)
+{
     const QScopedValueRollback<bool> guard(fetching_, true);
     beginResetModel();
     stopReading();
@@ -49,32 +59,11 @@ void QueryModel::run(const QString& sql, const Params& params)
         setShownColumns(query.columnNames());
         query_ = &query;
         rows_ = readBatch();
-    } catch (...) {
-        stopReading();
-        rows_.clear();
-        setShownColumns({});
-        endResetModel();
-        throw;
-    }
-    endResetModel();
-}
-
-void QueryModel::runFromEnd(const QString& reversedSql, const Params& params)
-{
-    const QScopedValueRollback<bool> guard(fetching_, true);
-    beginResetModel();
-    stopReading();
-    rows_.clear();
-    sql_ = reversedSql;
-    try {
-        Query& query = statements_(transaction_, reversedSql);
-        query.bind(params);
-        query.open();
-        setShownColumns(query.columnNames());
-        query_ = &query;
-        rows_ = readBatch();
-        stopReading();
-        std::reverse(rows_.begin(), rows_.end());
+        if (fromEnd) {
+            // Only the last rows were asked for: the cursor stops here and they read in order.
+            stopReading();
+            std::reverse(rows_.begin(), rows_.end());
+        }
     } catch (...) {
         stopReading();
         rows_.clear();

@@ -52,6 +52,7 @@ signals:
     void fetchFailed(const QString& text);
 
 private:
+    void open(const QString& sql, const Params& params, bool fromEnd);
     std::vector<Row> readBatch();
     void stopReading();
     void setShownColumns(const QStringList& statementColumns);
