@@ -53,7 +53,7 @@ QString Erros::usoInvalido(const QCommandLineParser& parser) const
 
 int Erros::executarComBanco(TDMQIRO01& dm, const QCommandLineParser& parser, Terminal& terminal)
 {
-    const QString competencia = CompetenciaVerificacao(parser.positionalArguments().at(0));
+    const QString competencia = UFuncoes::CompetenciaInformada(parser.positionalArguments().at(0));
     const bool csv = parser.isSet(OpcaoCsv);
     const QString arquivo = parser.value(csv ? OpcaoCsv : OpcaoPdf);
 

@@ -15,7 +15,7 @@ Verificar::Verificar()
 
 QString CompetenciaInvalida(const QString& cmpt)
 {
-    return CompetenciaVerificacao(cmpt).isEmpty()
+    return UFuncoes::CompetenciaInformada(cmpt).isEmpty()
                ? QStringLiteral("Competência inválida: %1 (use MM/AAAA ou AAAAMM).").arg(cmpt)
                : QString();
 }

@@ -89,7 +89,7 @@ void TFrmConsistirProducao::confirmar()
 {
     if (verificando_)
         return;
-    if (CompetenciaVerificacao(MskCMPT->text()).isEmpty()) {
+    if (UFuncoes::CompetenciaInformada(MskCMPT->text()).isEmpty()) {
         UFuncoes::Mensagem(MskCMPT->text().trimmed().isEmpty() ? QStringLiteral("COMPETÊNCIA NÃO PREENCHIDA!")
                                                                : QStringLiteral("COMPETÊNCIA INVÁLIDA!"),
                            QStringLiteral("AVISO"), 1);
@@ -143,7 +143,7 @@ void TFrmConsistirProducao::parar()
 
 void TFrmConsistirProducao::erros()
 {
-    ImprimirErrosConsistencia(dm_, CompetenciaVerificacao(MskCMPT->text()), this);
+    ImprimirErrosConsistencia(dm_, UFuncoes::CompetenciaInformada(MskCMPT->text()), this);
 }
 
 void TFrmConsistirProducao::closeEvent(QCloseEvent* event)

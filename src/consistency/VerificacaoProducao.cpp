@@ -16,23 +16,6 @@ bool emUso(const db::Error& e)
 
 } // namespace
 
-QString CompetenciaVerificacao(const QString& texto)
-{
-    const QString digitos = UFuncoes::RemoverPontuacao(texto).trimmed();
-    if (digitos.size() != 6)
-        return {};
-    for (const QChar c : digitos)
-        if (!c.isDigit())
-            return {};
-    // "MM/YYYY" as typed in the windows; six digits alone are YYYYMM unless only MMYYYY makes a month.
-    const bool anoPrimeiro = !texto.contains(u'/') && UFuncoes::ValidarCompetencia(digitos, QStringLiteral("AM"));
-    if (anoPrimeiro)
-        return digitos;
-    if (UFuncoes::ValidarCompetencia(digitos, QStringLiteral("MA")))
-        return digitos.mid(2, 4) + digitos.left(2);
-    return {};
-}
-
 VerificacaoProducao::VerificacaoProducao(db::Connection& principal, db::Connection& tabs, ContextoConsistencia contexto)
     : principal_(principal), tabs_(tabs), contexto_(std::move(contexto))
 {
@@ -65,7 +48,7 @@ ResultadoVerificacao VerificacaoProducao::Executar(const QString& texto, ModoVer
             a.registrar(linha);
     };
     ResultadoVerificacao r;
-    r.competencia = CompetenciaVerificacao(texto);
+    r.competencia = UFuncoes::CompetenciaInformada(texto);
     if (r.competencia.isEmpty()) {
         r.situacao = ResultadoVerificacao::CompetenciaInvalida;
         return r;
@@ -103,24 +86,9 @@ ResultadoVerificacao VerificacaoProducao::Executar(const QString& texto, ModoVer
     db::Transaction transacao(principal_);
     try {
         UConsistencia regras(principal_, tabs_, contexto_);
-        const QString selecao = modo == ModoVerificacao::Todos
-                                    ? QStringLiteral("SELECT SQ_ATENDIMENTO FROM TB_ATENDIMENTO WHERE DT_CMPT = :CMPT ORDER BY SQ_ATENDIMENTO")
-                                    : QStringLiteral("SELECT SQ_ATENDIMENTO FROM TB_ATENDIMENTO WHERE DT_CMPT = :CMPT"
-                                                     " AND ST_ATENDIMENTO = '0' ORDER BY SQ_ATENDIMENTO");
-        db::Query selecionar(principal_, transacao, selecao);
-        selecionar.bind(QStringLiteral("CMPT"), r.competencia);
-        std::vector<qint64> registros;
-        for (const db::Row& l : selecionar.fetchAll())
-            registros.push_back(l.at(0).toInt());
-        r.total = qint64(registros.size());
-        if (a.definirTotal)
-            a.definirTotal(r.total);
-        if (registros.empty()) {
-            registrar(QString());
-            registrar(QStringLiteral("SEM REGISTRO PARA VERIFICAR PENDÊNCIA!"));
-            r.situacao = ResultadoVerificacao::SemRegistros;
-            return r;
-        }
+        const bool todos = modo == ModoVerificacao::Todos;
+        const QString condicao = todos ? QStringLiteral(" WHERE DT_CMPT = :CMPT")
+                                                                 : QStringLiteral(" WHERE DT_CMPT = :CMPT AND ST_ATENDIMENTO = '0'");
         // Every record of the competence loses its old errors in "Todos"; each judged one in
         // "Novo/Alterado". Locking them first also tells whether someone else is at it.
         db::Query apagarCompetencia(principal_, transacao,
@@ -133,24 +101,41 @@ ResultadoVerificacao VerificacaoProducao::Executar(const QString& texto, ModoVer
         db::Query situacao(principal_, transacao,
                            QStringLiteral("UPDATE TB_ATENDIMENTO SET ST_ATENDIMENTO = :ST WHERE SQ_ATENDIMENTO = :SEQ"));
         // Claims the selected records at once: a second run of the competence (or a save into it)
-        // meets this lock and is refused before anything is judged, rather than halfway.
+        // meets this lock and is refused before anything is judged, rather than halfway. The rows
+        // it touches are the records to judge. In "Todos" the claim also marks them all as without
+        // errors, so only the records in error are written again.
         db::Query reservar(principal_, transacao,
-                           modo == ModoVerificacao::Todos
-                               ? QStringLiteral("UPDATE TB_ATENDIMENTO SET ST_ATENDIMENTO = ST_ATENDIMENTO WHERE DT_CMPT = :CMPT")
-                               : QStringLiteral("UPDATE TB_ATENDIMENTO SET ST_ATENDIMENTO = ST_ATENDIMENTO"
-                                                " WHERE DT_CMPT = :CMPT AND ST_ATENDIMENTO = '0'"));
+                           (todos ? QStringLiteral("UPDATE TB_ATENDIMENTO SET ST_ATENDIMENTO = '2'")
+                                  : QStringLiteral("UPDATE TB_ATENDIMENTO SET ST_ATENDIMENTO = ST_ATENDIMENTO"))
+                               + condicao);
         reservar.bind(QStringLiteral("CMPT"), r.competencia);
-        reservar.execute();
-        if (modo == ModoVerificacao::Todos) {
+        r.total = reservar.execute();
+        if (a.definirTotal)
+            a.definirTotal(r.total);
+        if (r.total == 0) {
+            registrar(QString());
+            registrar(QStringLiteral("SEM REGISTRO PARA VERIFICAR PENDÊNCIA!"));
+            r.situacao = ResultadoVerificacao::SemRegistros;
+            return r;
+        }
+        if (todos) {
             apagarCompetencia.bind(QStringLiteral("CMPT"), r.competencia);
             apagarCompetencia.execute();
         }
         registrar(QStringLiteral("Verificando Pendências..."));
         registrar(QString());
         regras.AbrirCompetencia(r.competencia);
+        // The records are read as they are judged, so a big month never sits in memory.
+        db::Query selecionar(principal_, transacao,
+                             QStringLiteral("SELECT SQ_ATENDIMENTO FROM TB_ATENDIMENTO") + condicao
+                                 + QStringLiteral(" ORDER BY SQ_ATENDIMENTO"));
+        selecionar.bind(QStringLiteral("CMPT"), r.competencia);
+        selecionar.open();
         qint64 feitos = 0;
-        for (const qint64 sq : registros) {
+        while (selecionar.next()) {
+            const qint64 sq = selecionar.row().at(0).toInt();
             if (a.parar && a.parar()) {
+                selecionar.close();
                 transacao.rollback();
                 registrar(QString());
                 registrar(QStringLiteral("Fim"));
@@ -160,7 +145,7 @@ ResultadoVerificacao VerificacaoProducao::Executar(const QString& texto, ModoVer
                 r.situacao = ResultadoVerificacao::Interrompida;
                 return r;
             }
-            if (modo == ModoVerificacao::NovoAlterado) {
+            if (!todos) {
                 apagarRegistro.bind(QStringLiteral("SEQ"), sq);
                 apagarRegistro.execute();
             }
@@ -175,9 +160,11 @@ ResultadoVerificacao VerificacaoProducao::Executar(const QString& texto, ModoVer
                               {QStringLiteral("CP"), e.complemento.left(70)}});
                 inserir.execute();
             }
-            situacao.bind({{QStringLiteral("ST"), erros.empty() ? QStringLiteral("2") : QStringLiteral("1")},
-                           {QStringLiteral("SEQ"), sq}});
-            situacao.execute();
+            if (!erros.empty() || !todos) {
+                situacao.bind({{QStringLiteral("ST"), erros.empty() ? QStringLiteral("2") : QStringLiteral("1")},
+                               {QStringLiteral("SEQ"), sq}});
+                situacao.execute();
+            }
             if (erros.empty())
                 ++r.semErro;
             else

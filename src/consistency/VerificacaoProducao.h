@@ -41,9 +41,6 @@ struct ResultadoVerificacao
     QString motivo;
 };
 
-// "MM/YYYY", "MMYYYY" or "YYYYMM" as YYYYMM; empty when it is no competence.
-QString CompetenciaVerificacao(const QString& texto);
-
 class VerificacaoProducao
 {
 public:

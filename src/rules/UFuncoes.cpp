@@ -374,6 +374,23 @@ bool ValidarCompetencia(const QString& competencia, const QString& layout)
     return ValidarAno(ano) && ValidarMes(mes);
 }
 
+QString CompetenciaInformada(const QString& texto)
+{
+    const QString digitos = RemoverPontuacao(texto).trimmed();
+    if (digitos.size() != 6)
+        return {};
+    for (const QChar c : digitos)
+        if (!c.isDigit())
+            return {};
+    // "MM/YYYY" as typed in the windows; six digits alone are YYYYMM unless only MMYYYY makes a month.
+    const bool anoPrimeiro = !texto.contains(u'/') && ValidarCompetencia(digitos, QStringLiteral("AM"));
+    if (anoPrimeiro)
+        return digitos;
+    if (ValidarCompetencia(digitos, QStringLiteral("MA")))
+        return digitos.mid(2, 4) + digitos.left(2);
+    return {};
+}
+
 QString ConverterCompetencia(const QString& competencia, const QString& destino)
 {
     if (competencia.trimmed().isEmpty())

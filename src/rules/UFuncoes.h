@@ -55,6 +55,9 @@ bool ValidarCompetencia(const QString& competencia, const QString& layout);
 // The competence in the target layout; empty for a blank text or an unknown layout.
 QString ConverterCompetencia(const QString& competencia, const QString& destino);
 QString CompetenciaDaData(const QDate& data); // "YYYYMM", or "0" for no date
+// A competence given as "MM/YYYY" (as typed in the windows), "MMYYYY" or "YYYYMM", as YYYYMM;
+// empty when it is no competence.
+QString CompetenciaInformada(const QString& texto);
 
 // --- Message boxes ---
 

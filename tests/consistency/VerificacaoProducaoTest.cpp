@@ -62,11 +62,6 @@ TEST_F(VerificacaoTeste, TodosJulgaCadaRegistroENumeraOsErrosDeCadaUmDesdeUm)
               contar("SELECT MAX(SQ_CONSISTENCIA) FROM TB_CONSISTENCIA WHERE SQ_ATENDIMENTO = 2"));
     EXPECT_TRUE(memo.contains("Fim - Verificação Concluída!"));
     EXPECT_TRUE(memo.contains(QStringLiteral("Nº do Atendimento: %1 - OK").arg(c)));
-    // Competences as typed in both forms.
-    EXPECT_EQ(CompetenciaVerificacao("202403"), "202403");
-    EXPECT_EQ(CompetenciaVerificacao("03/2024"), "202403");
-    EXPECT_EQ(CompetenciaVerificacao("032024"), "202403");
-    EXPECT_EQ(CompetenciaVerificacao("13/2024"), "");
     EXPECT_EQ(verificar(ModoVerificacao::Todos, {}, "2024").situacao, ResultadoVerificacao::CompetenciaInvalida);
 }
 

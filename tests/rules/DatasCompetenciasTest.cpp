@@ -77,6 +77,12 @@ TEST(Competencia, ValidatedAndConvertedBetweenLayouts)
     EXPECT_EQ(ConverterCompetencia("202501", "MA"), "012025");
     EXPECT_EQ(ConverterCompetencia("  ", "AM"), "");
     EXPECT_EQ(ConverterCompetencia("012025", "XX"), "");
+    // A competence as given in a window or on the command line.
+    const std::pair<const char*, const char*> informadas[] = {{"202403", "202403"}, {"03/2024", "202403"},
+                                                              {"032024", "202403"}, {"13/2024", ""},
+                                                              {"2024", ""}, {"20240A", ""}, {"", ""}};
+    for (const auto& [texto, esperada] : informadas)
+        EXPECT_EQ(CompetenciaInformada(texto), esperada) << texto;
 
     EXPECT_EQ(CompetenciaDaData(QDate(2024, 3, 15)), "202403");
     EXPECT_EQ(CompetenciaDaData(QDate(1900, 1, 1)), "190001");
