@@ -1,0 +1,93 @@
+#pragma once
+
+#include "submission/AtendimentoArquivo.h"
+
+#include <QString>
+
+// The submission text file and the establishment file (.VYX): a header line, then one fixed-width
+// line per care record; and the pieces every fixed-width production layout is built from.
+
+// A line of a fixed layout, or why the record does not fit it (and then no line at all).
+struct LinhaGerada
+{
+    QString linha;
+    QString erro;
+
+    bool ok() const { return erro.isEmpty(); }
+};
+
+// A record read back from a line, or why the line cannot hold one.
+struct AtendimentoLido
+{
+    AtendimentoArquivo atendimento;
+    QString erro;
+
+    bool ok() const { return erro.isEmpty(); }
+};
+
+// Builds a fixed-width line field by field. A value wider than its field is neither cut nor let
+// to push the fields after it out of their columns: the first such value becomes the error, named
+// by the record and the column, and no line is handed out.
+class MontagemLinha
+{
+public:
+    // `registro` opens the error text: "ATENDIMENTO 12", "CABEÇALHO".
+    explicit MontagemLinha(QString registro);
+
+    MontagemLinha& ComoEsta(const char* campo, const QString& valor, int largura); // exactly that wide
+    MontagemLinha& ZeroEsquerda(const char* campo, const QString& valor, int largura);
+    MontagemLinha& ZeroDireita(const char* campo, const QString& valor, int largura);
+    MontagemLinha& EspacoDireita(const char* campo, const QString& valor, int largura);
+    MontagemLinha& Numero(const char* campo, qint64 valor, int largura); // zero-left; no sign
+    // ddmmyyyy; `semData` for a date that is not set.
+    MontagemLinha& Data(const char* campo, const QDate& data, const QString& semData);
+    // The live-birth declarations: each space-right to 32, at most five, the 160 filled with "0".
+    MontagemLinha& Dnvs(const QStringList& dnvs);
+
+    LinhaGerada Resultado() const;
+
+private:
+    bool cabe(const char* campo, qsizetype tamanho, int largura);
+
+    QString registro_;
+    QString linha_;
+    QString erro_;
+};
+
+namespace ArquivoRemessa {
+
+inline constexpr int LarguraCabecalho = 24;
+inline constexpr int LarguraConsolidado = 31;
+inline constexpr int LarguraIndividual = 600;
+
+// A date that is not set is written as day zero of the files' calendar; readers take it as not set.
+inline const QString DataNaoInformada = QStringLiteral("30121899");
+
+// The first line: "HEADER1" when record lines follow, "HEADER0" for a competence without
+// movement, then the competence (YYYYMM), the establishment's CO_VRAK and the program's version.
+LinhaGerada Cabecalho(const QString& competencia, const QString& vrak, bool comMovimento);
+
+// The record's line: 31 characters for a consolidated record, 600 for an individual one.
+LinhaGerada Linha(const AtendimentoArquivo& atendimento);
+
+// The record of a line written by Linha, as the establishment-file import stores it: codes and
+// numbers as read (zero-filled), texts trimmed; dates blank, all zeros or 30121899 are not set;
+// the columns stored as null when all zeros (operator, CNPJs, beneficiary, CIDs, death document,
+// TISS guide, QEV, house number, complement) are empty; the death document only for a death
+// discharge reason; the declarations up to the block's "0" fill. A short line reads its missing
+// columns as blank. A quantity, day count, number of births or date that is not one is an error.
+AtendimentoLido Ler(const QString& linha);
+
+// The record as the layout keeps it, what Ler gives back from its line: sequencial dropped, the
+// fills and cleaning applied, a name cut to 70, UTI days above 999 as 0, the death document kept
+// only for a death reason, a missing patient as the empty one written in its place.
+AtendimentoArquivo Normalizar(const AtendimentoArquivo& atendimento);
+
+// Whether the line holds the record: its width and every value it carries. The generation checks
+// each written line with it.
+bool MesmoConteudo(const QString& linha, const AtendimentoArquivo& atendimento);
+
+// The trimmed value of a column (1-based position); blank beyond the end of a short line.
+QString Campo(const QString& linha, int posicao, int largura);
+
+} // namespace ArquivoRemessa
