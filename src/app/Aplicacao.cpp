@@ -1,6 +1,6 @@
 #include "app/Aplicacao.h"
 
-#include "app/ConexaoBanco.h"
+#include "app/FrmBackup_Restore.h"
 #include "app/FrmConfiguracao.h"
 #include "app/FrmPrincipal.h"
 #include "app/InicioPrograma.h"
@@ -52,10 +52,15 @@ void Aplicacao::definirComandosDoSistema()
 {
     TFrmPrincipal& p = *principal_;
     p.DefinirComando("Configuracoes", [this] { AbrirConfiguracao(); });
-    p.DefinirComando("CopiaSeguranca", [this] {
-        if (dm_.SistemaLocal == SistemaLocalRede)
-            UFuncoes::Mensagem(QStringLiteral("BACKUP SÓ PODE SER REALIZADO POR MEIO DO SERVIDOR!"), QStringLiteral("AVISO"), 1);
-    });
+    const auto copiaSeguranca = [this](OperacaoCopia operacao) {
+        if (const UFuncoes::Aviso recusa = CopiaSeguranca::Recusa(dm_, operacao); !recusa.vazio()) {
+            UFuncoes::Mostrar(recusa);
+            return;
+        }
+        TFrmBackup_Restore janela(dm_, *execucao_, operacao, principal_.get());
+        janela.exec();
+    };
+    p.DefinirComando("CopiaSeguranca", [copiaSeguranca] { copiaSeguranca(OperacaoCopia::Backup); });
     p.DefinirComando("AjudaLeiame", [this] {
         TFrmLeiame janela(dm_.PastaSistema, principal_.get());
         janela.exec();
@@ -64,8 +69,5 @@ void Aplicacao::definirComandosDoSistema()
         TFrmSobre janela(principal_.get());
         janela.exec();
     });
-    p.DefinirComando("Restaurar", [this] {
-        if (dm_.SistemaLocal == SistemaLocalRede)
-            UFuncoes::Mensagem(QStringLiteral("RESTAURAÇÃO SÓ PODE SER REALIZADA POR MEIO DO SERVIDOR!"), QStringLiteral("AVISO"), 1);
-    });
+    p.DefinirComando("Restaurar", [copiaSeguranca] { copiaSeguranca(OperacaoCopia::Restauracao); });
 }

@@ -1,4 +1,5 @@
 #include "cli/Comando.h"
+#include "support/FirebirdServer.h"
 #include "support/TempFolder.h"
 #include "support/TestDatabases.h"
 
@@ -405,4 +406,65 @@ TEST_F(CliTest, ErrosGravaOsErrosDeUmaCompetenciaEmCsvOuEmPdf)
     const QString lido = QString::fromUtf8(texto.readAllStandardOutput());
     EXPECT_TRUE(lido.contains(QString::fromUtf8("Relatório de Consistência - Erros"))) << lido.toStdString();
     EXPECT_TRUE(lido.contains("CMPT: 03/2024")) << lido.toStdString();
+}
+
+TEST_F(CliTest, BackupAndRestaurarReplaceTheMainDatabaseOnlyWithAGoodBackup)
+{
+    const QStringList usos[] = {{"backup", "A.FBK"}, {"backup", "--forcar"}, {"restaurar"}, {"restaurar", "A.FBK", "B.FBK"}};
+    for (const QStringList& uso : usos) {
+        SCOPED_TRACE(uso.join(' ').toStdString());
+        const Execucao e = executar(QStringList{"--pasta", programa.path()} + uso);
+        EXPECT_EQ(e.codigo, 2);
+        EXPECT_TRUE(e.erro.contains("Uso: qiro01-cli [--pasta DIR] " + uso[0])) << e.erro.toStdString();
+    }
+
+    const Execucao copia = executar({"--pasta", programa.path(), "backup"});
+    ASSERT_EQ(copia.codigo, 0) << copia.erro.toStdString();
+    EXPECT_TRUE(copia.erro.isEmpty());
+    EXPECT_TRUE(copia.saida.contains("\nFIM DO BACKUP\n")) << copia.saida.toStdString();
+    const QString arquivo = copia.saida.split('\n', Qt::SkipEmptyParts).constLast(); // the last line: the file
+    EXPECT_TRUE(arquivo.startsWith(QDir::toNativeSeparators(programa.path() + "/BACKUP/BACKUP_QIRO01_"))) << arquivo.toStdString();
+    EXPECT_GT(QFileInfo(arquivo).size(), 0);
+    {
+        auto principal = dbs.openMain();
+        principal->execute("INSERT INTO TB_PACIENTE (NU_PRONTUARIO, NO_PACIENTE) VALUES ('000000000001', 'DEPOIS DA COPIA')");
+        principal->transaction().commit();
+    }
+    const auto pacientes = [&] { return dbs.openMain()->selectValue("SELECT COUNT(*) FROM TB_PACIENTE").toInt(); };
+
+    TempFolder entradas;
+    for (const QString& ruim : {entradas.write("LIXO.FBK", "isto não é um backup"), entradas.file("NADA.FBK")}) {
+        SCOPED_TRACE(ruim.toStdString());
+        const Execucao falha = executar({"--pasta", programa.path(), "restaurar", ruim});
+        EXPECT_EQ(falha.codigo, 1);
+        EXPECT_TRUE(falha.erro.startsWith(QString::fromUtf8("ATENÇÃO: NÃO FOI POSSÍVEL RESTAURAR O SISTEMA\nMOTIVO: "))) << falha.erro.toStdString();
+        EXPECT_TRUE(falha.saida.contains(QString::fromUtf8("2. VERIFIQUE SE A VERSÃO DO FIREBIRD ESTÁ COMPATÍVEL COM A DO BACKUP GERADO!\n")));
+        EXPECT_EQ(pacientes(), 1);
+    }
+
+    const Execucao restauracao = executar({"--pasta", programa.path(), "restaurar", arquivo});
+    EXPECT_EQ(restauracao.codigo, 0) << restauracao.erro.toStdString();
+    EXPECT_TRUE(restauracao.erro.isEmpty());
+    EXPECT_TRUE(restauracao.saida.endsWith(QString::fromUtf8("\nFIM DA RESTAURAÇÃO\n------------------\n")));
+    EXPECT_EQ(pacientes(), 0);
+}
+
+// A network client is refused with the window's warning, after it connected through the server.
+TEST_F(CliTest, BackupAndRestaurarAreRefusedOnANetworkClient)
+{
+    FirebirdServer servidor;
+    if (!servidor.problem().isEmpty())
+        GTEST_SKIP() << servidor.problem().toStdString();
+    TempFolder estacao;
+    estacao.write("QIRO01.ibb", QStringLiteral("[DB]\r\nPATH=%1\r\nUSER_NAME=SYSDBA\r\nPASSWORD=%2\r\nIP=%3\r\n[CONFIGURACAO]\r\n"
+                                               "EXIBIR=1\r\nSISTEMALOCAL=1\r\n")
+                                    .arg(dbs.files().main, TestDatabases::password, servidor.host())
+                                    .toUtf8());
+    const Execucao backup = executar({"--pasta", estacao.path(), "backup"});
+    EXPECT_EQ(backup.codigo, 1);
+    EXPECT_EQ(backup.erro, QString::fromUtf8("BACKUP SÓ PODE SER REALIZADO POR MEIO DO SERVIDOR!\n"));
+    const Execucao restauracao = executar({"--pasta", estacao.path(), "restaurar", estacao.file("QUALQUER.FBK")});
+    EXPECT_EQ(restauracao.codigo, 1);
+    EXPECT_EQ(restauracao.erro, QString::fromUtf8("RESTAURAÇÃO SÓ PODE SER REALIZADA POR MEIO DO SERVIDOR!\n"));
+    EXPECT_FALSE(QFileInfo::exists(estacao.file("BACKUP")));
 }
