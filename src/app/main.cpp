@@ -8,6 +8,7 @@
 #include "registers/ComandosCadastro.h"
 #include "reference/ComandosReferencia.h"
 #include "reports/ComandosRelatorio.h"
+#include "submission/ComandosRemessa.h"
 
 int main(int argc, char** argv)
 {
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     RegistrarComandosConsistencia(aplicacao.Principal(), aplicacao.DM());
     RegistrarComandosReferencia(aplicacao.Principal(), aplicacao.DM());
     RegistrarComandosRelatorio(aplicacao.Principal(), aplicacao.DM());
+    RegistrarComandosRemessa(aplicacao.Principal(), aplicacao.DM());
     aplicacao.Principal().showMaximized();
     return app.exec();
 }

@@ -1,0 +1,17 @@
+#include "submission/ComandosRemessa.h"
+
+#include "app/FrmPrincipal.h"
+#include "submission/FrmRemessaGerada.h"
+#include "submission/FrmRemessaRecebida.h"
+
+void RegistrarComandosRemessa(TFrmPrincipal& principal, TDMQIRO01& dm)
+{
+    principal.DefinirComando(QStringLiteral("ConsultaRemessasGeradas"), [&principal, &dm] {
+        TFrmRemessaGerada janela(dm, &principal);
+        janela.exec();
+    });
+    principal.DefinirComando(QStringLiteral("ConsultaRemessasRecebidas"), [&principal, &dm] {
+        TFrmRemessaRecebida janela(dm, &principal);
+        janela.exec();
+    });
+}
