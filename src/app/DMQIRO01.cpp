@@ -5,6 +5,8 @@
 #include "data/Convencoes.h"
 #include "rules/UFuncoes.h"
 
+#include "SenhaRemessa.h"
+
 #include <QDir>
 
 #ifndef QIRO_SENHA_PADRAO
@@ -12,7 +14,7 @@
 #endif
 
 TDMQIRO01::TDMQIRO01(const QString& pastaSistema)
-    : PastaSistema(QDir::cleanPath(pastaSistema))
+    : PastaSistema(QDir::cleanPath(pastaSistema)), SenhaArquivoRemessa(QStringLiteral(QIRO_SENHA_REMESSA))
 {
 }
 
@@ -63,6 +65,8 @@ UFuncoes::Aviso TDMQIRO01::LerConfiguracao(bool gravarPrimeiroInicio)
     Servidor = ini.value("DB", "IP", "localhost");
     Exibir = ini.boolValue("CONFIGURACAO", "EXIBIR", true);
     SistemaLocal = ini.intValue("CONFIGURACAO", "SISTEMALOCAL", SistemaLocalLocal);
+    // The secretariat's archive password: the build's value unless an installation was told another.
+    SenhaArquivoRemessa = ini.value("REMESSA", "SENHA_ARQUIVO", SenhaArquivoRemessa);
     return aviso;
 }
 

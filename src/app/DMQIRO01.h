@@ -70,6 +70,7 @@ public:
     QString CompetenciaTabela;
     QString VrakEstabelecimento;
     QString NomeEstabelecimento;
+    QString SenhaArquivoRemessa; // opens the submission archive at the secretariat
 
     // First-start values and fallbacks of the configuration file.
     static QString CaminhoPadrao(const QString& pastaSistema);

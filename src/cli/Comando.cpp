@@ -4,6 +4,7 @@
 #include "app/DMQIRO01.h"
 #include "app/InicioPrograma.h"
 #include "cli/Backup.h"
+#include "cli/Gerar.h"
 #include "cli/Erros.h"
 #include "cli/Importar.h"
 #include "cli/Verificar.h"
@@ -124,6 +125,7 @@ const std::vector<std::unique_ptr<Comando>>& Comandos()
         c.push_back(std::make_unique<ImportarTup>());
         c.push_back(std::make_unique<Verificar>());
         c.push_back(std::make_unique<Erros>());
+        c.push_back(std::make_unique<Gerar>());
         c.push_back(std::make_unique<Backup>());
         c.push_back(std::make_unique<Restaurar>());
         return c;

@@ -1,11 +1,16 @@
 #include "submission/ComandosRemessa.h"
 
 #include "app/FrmPrincipal.h"
+#include "submission/FrmGerarArquivo.h"
 #include "submission/FrmRemessaGerada.h"
 #include "submission/FrmRemessaRecebida.h"
 
 void RegistrarComandosRemessa(TFrmPrincipal& principal, TDMQIRO01& dm)
 {
+    principal.DefinirComando(QStringLiteral("GerarRemessa"), [&principal, &dm] {
+        TFrmGerarArquivo janela(dm, &principal);
+        janela.exec();
+    });
     principal.DefinirComando(QStringLiteral("ConsultaRemessasGeradas"), [&principal, &dm] {
         TFrmRemessaGerada janela(dm, &principal);
         janela.exec();

@@ -3,5 +3,6 @@
 class TFrmPrincipal;
 class TDMQIRO01;
 
-// The submission history windows on the main window's menu ("CONSULTA").
+// The submission windows on the main window's menu: the generation ("PRODUÇÃO") and the history
+// ("CONSULTA").
 void RegistrarComandosRemessa(TFrmPrincipal& principal, TDMQIRO01& dm);

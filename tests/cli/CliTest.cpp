@@ -468,3 +468,38 @@ TEST_F(CliTest, BackupAndRestaurarAreRefusedOnANetworkClient)
     EXPECT_EQ(restauracao.erro, QString::fromUtf8("RESTAURAÇÃO SÓ PODE SER REALIZADA POR MEIO DO SERVIDOR!\n"));
     EXPECT_FALSE(QFileInfo::exists(estacao.file("BACKUP")));
 }
+
+TEST_F(CliTest, GerarFazARemessaSoDeUmaCompetenciaVerificada)
+{
+    EXPECT_EQ(executar({"--pasta", programa.path(), "gerar"}).codigo, 2);
+    EXPECT_EQ(executar({"--pasta", programa.path(), "gerar", "13/2024"}).codigo, 2);
+    {
+        auto principal = dbs.openMain();
+        principal->execute("INSERT INTO TB_ESTABELECIMENTO (CO_VRAK, NO_ESTABELECIMENTO, CO_MUNICIPIO)"
+                           " VALUES ('1234567', 'HOSPITAL DE TESTE', '355030')");
+        principal->execute("INSERT INTO TB_ATENDIMENTO (SQ_ATENDIMENTO, DT_CMPT, TP_ATENDIMENTO, CO_PROCEDIMENTO,"
+                           " CO_FONTE_REMUNERACAO, QT_ATENDIMENTO, TP_INFORMACAO, TP_ZYV, ST_ATENDIMENTO)"
+                           " VALUES (1, '202403', 'C', '0301010072', '02', 3, 'D', 'S', '0')");
+        principal->transaction().commit();
+    }
+    const Execucao pendente = executar({"--pasta", programa.path(), "gerar", "03/2024"});
+    EXPECT_EQ(pendente.codigo, 1);
+    EXPECT_EQ(pendente.erro, QString::fromUtf8("VERIFICAR PENDÊNCIA ANTES DE EXPORTAR!\n"));
+    EXPECT_FALSE(QDir(programa.file("ARQUIVO/202403")).exists());
+
+    {
+        auto principal = dbs.openMain();
+        principal->execute("UPDATE TB_ATENDIMENTO SET ST_ATENDIMENTO = '2'");
+        principal->transaction().commit();
+    }
+    const Execucao feita = executar({"--pasta", programa.path(), "gerar", "202403"});
+    EXPECT_EQ(feita.codigo, 0) << feita.erro.toStdString();
+    EXPECT_TRUE(feita.saida.contains(QString::fromUtf8("Nº do Atendimento: 1 Tipo: C\n"))) << feita.saida.toStdString();
+    EXPECT_TRUE(feita.saida.endsWith("Total de Atendimentos:1\n\nFim\n"));
+    EXPECT_EQ(QDir(programa.file("ARQUIVO/202403")).entryList(QDir::Files),
+              (QStringList{"1234567202403.VYX", "1234567202403.ZIP", "AGR_1234567202403.TXT"}));
+    EXPECT_EQ(QDir(programa.file("PROTOCOLO")).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(programa.file("BACKUP")).entryList(QDir::Files).size(), 1);
+    auto principal = dbs.openMain();
+    EXPECT_EQ(principal->selectValue("SELECT ST_ATENDIMENTO FROM TB_ATENDIMENTO WHERE SQ_ATENDIMENTO = 1").toString(), "3");
+}

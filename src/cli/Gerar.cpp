@@ -1,0 +1,45 @@
+#include "cli/Gerar.h"
+
+#include "app/DMQIRO01.h"
+#include "cli/Verificar.h"
+#include "submission/GeracaoRemessa.h"
+
+namespace cli {
+
+Gerar::Gerar()
+{
+    nome = QStringLiteral("gerar");
+    descricao = QStringLiteral("Gera a remessa de uma competência para a Secretaria de Saúde (arquivo, protocolo e backup).");
+    argumentos = {{QStringLiteral("CMPT"), QStringLiteral("a competência, MM/AAAA ou AAAAMM")}};
+}
+
+QString Gerar::usoInvalido(const QCommandLineParser& parser) const
+{
+    return CompetenciaInvalida(parser.positionalArguments().at(0));
+}
+
+int Gerar::executarComBanco(TDMQIRO01& dm, const QCommandLineParser& parser, Terminal& terminal)
+{
+    Progresso progresso(terminal);
+    AcompanhamentoGeracao a;
+    a.registrar = [&](const QString& linha) { terminal.linha(linha); };
+    a.definirTotal = [&](qint64 total) { progresso.definirTotal(total); };
+    a.avancar = [&](qint64 feitos) { progresso.avancar(feitos); };
+    GeracaoRemessa geracao(dm);
+    const ResultadoGeracao r = geracao.Executar(parser.positionalArguments().at(0), a);
+    progresso.terminar();
+    const UFuncoes::Aviso aviso = GeracaoRemessa::Aviso(r);
+    if (!aviso.vazio()) {
+        terminal.mensagem(aviso.texto);
+        return Falhou;
+    }
+    // The submission stands (it is committed and its files are in place): what failed after it is
+    // told on stderr, and can be made again (protocol from the history, backup with "backup").
+    if (!r.erroProtocolo.isEmpty())
+        terminal.mensagem(QStringLiteral("O PROTOCOLO NÃO FOI SALVO: ") + r.erroProtocolo);
+    if (!r.erroBackup.isEmpty())
+        terminal.mensagem(QStringLiteral("A REMESSA FOI GERADA, MAS O BACKUP DA BASE DE DADOS FALHOU: ") + r.erroBackup);
+    return Concluido;
+}
+
+} // namespace cli

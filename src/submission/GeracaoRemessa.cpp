@@ -1,0 +1,445 @@
+#include "submission/GeracaoRemessa.h"
+
+#include "app/CopiaSeguranca.h"
+#include "app/DMQIRO01.h"
+#include "data/Query.h"
+#include "submission/ArquivoCompactado.h"
+#include "submission/ArquivoRemessa.h"
+#include "submission/GravadorTexto.h"
+#include "submission/LeituraAtendimentos.h"
+#include "submission/ListaAgravos.h"
+#include "submission/ProtocoloRemessa.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <ibase.h>
+
+namespace {
+
+const QString kVersao = QStringLiteral("2033");
+
+// Another transaction holds what the generation must write: another generation of the competence
+// or a verification of it.
+bool emUso(const db::Error& e)
+{
+    return e.has(isc_lock_conflict) || e.has(isc_deadlock) || e.has(isc_update_conflict)
+           || e.has(isc_unique_key_violation);
+}
+
+// A failure the generation reports in the memo and in the result; nothing of it stays.
+struct Falha
+{
+    QString motivo;
+};
+
+void gravar(GravadorTexto& gravador, const QString& linha)
+{
+    if (!gravador.EscreverLinha(linha))
+        throw Falha{gravador.errorString()};
+}
+
+// The file's last bytes reach the disk here, where a full disk shows.
+void concluir(GravadorTexto& gravador, QFile& arquivo)
+{
+    if (!gravador.Concluir())
+        throw Falha{gravador.errorString()};
+    arquivo.close();
+    if (arquivo.error() != QFileDevice::NoError)
+        throw Falha{QStringLiteral("Erro ao gravar %1: %2").arg(QDir::toNativeSeparators(arquivo.fileName()), arquivo.errorString())};
+}
+
+// The notifiable diagnoses, in the order the reference database gives them.
+QList<AgravoNotificavel> AgravosNotificaveis(db::Connection& tabs)
+{
+    QList<AgravoNotificavel> agravos;
+    for (const db::Row& l : tabs.select(QStringLiteral("SELECT DISTINCT CO_CID, DS_CID FROM TB_CID WHERE CO_AGRAVO = '2'")))
+        agravos.append({l.at(0).toString(), l.at(1).toString()});
+    tabs.transaction().commit();
+    return agravos;
+}
+
+QString nativo(const QString& caminho)
+{
+    return QDir::toNativeSeparators(caminho);
+}
+
+// The files of one competence's submission, by their role.
+struct ArquivosRemessa
+{
+    QString texto, compactado, estabelecimento, agravos;
+
+    explicit ArquivosRemessa(const QString& numero)
+        : texto(numero + QStringLiteral(".TXT")), compactado(numero + QStringLiteral(".ZIP")),
+          estabelecimento(numero + QStringLiteral(".VYX")), agravos(QStringLiteral("AGR_") + numero + QStringLiteral(".TXT"))
+    {
+    }
+    QStringList todos() const { return {compactado, texto, estabelecimento, agravos}; }
+};
+
+// Moves the new files into the competence's folder, keeping the previous generation's aside until
+// the submission is committed: Desfazer puts everything back as it was.
+class Substituicao
+{
+public:
+    Substituicao(QString origem, QString destino, QString guarda)
+        : origem_(std::move(origem)), destino_(std::move(destino)), guarda_(std::move(guarda))
+    {
+    }
+
+    void Executar(const QStringList& todos, const QStringList& novos)
+    {
+        if (!QDir().mkpath(destino_))
+            throw Falha{QStringLiteral("Erro ao criar a Pasta: %1 dentro de:%2").arg(QFileInfo(destino_).fileName(),
+                                                                                        nativo(QFileInfo(destino_).path()))};
+        QDir().mkpath(guarda_);
+        for (const QString& nome : todos) {
+            if (!QFileInfo::exists(caminho(destino_, nome)))
+                continue;
+            if (!QFile::rename(caminho(destino_, nome), caminho(guarda_, nome)))
+                throw Falha{QStringLiteral("Erro apagar o antigo arquivo:") + nativo(caminho(destino_, nome))};
+            guardados_ << nome;
+        }
+        for (const QString& nome : novos) {
+            if (!QFile::rename(caminho(origem_, nome), caminho(destino_, nome)))
+                throw Falha{QStringLiteral("Não foi possível gravar o arquivo: ") + nativo(caminho(destino_, nome))};
+            movidos_ << nome;
+        }
+    }
+
+    void Desfazer()
+    {
+        for (const QString& nome : std::as_const(movidos_))
+            QFile::remove(caminho(destino_, nome));
+        for (const QString& nome : std::as_const(guardados_))
+            QFile::rename(caminho(guarda_, nome), caminho(destino_, nome));
+        movidos_.clear();
+        guardados_.clear();
+    }
+
+private:
+    static QString caminho(const QString& pasta, const QString& nome) { return QDir(pasta).filePath(nome); }
+
+    QString origem_, destino_, guarda_;
+    QStringList guardados_, movidos_;
+};
+
+} // namespace
+
+GeracaoRemessa::GeracaoRemessa(TDMQIRO01& dm) : dm_(dm) {}
+
+QString GeracaoRemessa::PastaCompetencia(const QString& pastaSistema, const QString& competencia)
+{
+    return QDir(pastaSistema).filePath(QStringLiteral("ARQUIVO/") + competencia);
+}
+
+UFuncoes::Aviso GeracaoRemessa::Aviso(const ResultadoGeracao& r)
+{
+    switch (r.situacao) {
+    case ResultadoGeracao::Concluida: return {};
+    case ResultadoGeracao::CompetenciaInvalida: return {QStringLiteral("COMPETÊNCIA INVÁLIDA!"), QStringLiteral("AVISO"), 1};
+    case ResultadoGeracao::Pendente:
+        return {QStringLiteral("VERIFICAR PENDÊNCIA ANTES DE EXPORTAR!"), QStringLiteral("AVISO"), 1};
+    case ResultadoGeracao::EmAndamento:
+        return {QStringLiteral("A COMPETÊNCIA ESTÁ SENDO GERADA OU VERIFICADA EM OUTRA ESTAÇÃO!\r\nTENTE NOVAMENTE EM INSTANTES."),
+                QStringLiteral("AVISO"), 1};
+    case ResultadoGeracao::Falhou: break;
+    }
+    return {QStringLiteral("A REMESSA NÃO FOI GERADA!\r\n") + r.motivo, QStringLiteral("ERRO"), 2};
+}
+
+ResultadoGeracao GeracaoRemessa::Executar(const QString& texto, const AcompanhamentoGeracao& a)
+{
+    const auto registrar = [&a](const QString& linha) {
+        if (a.registrar)
+            a.registrar(linha);
+    };
+    ResultadoGeracao r;
+    r.competencia = UFuncoes::CompetenciaInformada(texto);
+    if (r.competencia.isEmpty()) {
+        r.situacao = ResultadoGeracao::CompetenciaInvalida;
+        return r;
+    }
+    const QString& c = r.competencia;
+    db::Connection& principal = dm_.QIRO01();
+    registrar(QStringLiteral("Início"));
+    registrar(QString());
+
+    const auto falhar = [&](ResultadoGeracao::Situacao situacao, const QString& motivo) {
+        r.situacao = situacao;
+        r.motivo = motivo;
+        registrar(motivo);
+        registrar(QString());
+        registrar(QStringLiteral("Fim - Erro ao criar arquivo"));
+        return r;
+    };
+
+    try {
+        db::Transaction leitura(principal);
+        if (!dm_.AtualizarEstabelecimento())
+            return falhar(ResultadoGeracao::Falhou, QStringLiteral("ESTABELECIMENTO NÃO CADASTRADO!"));
+        r.numero = dm_.VrakEstabelecimento.trimmed() + c;
+
+        // Records still to be verified stop the generation; records in error are only left out.
+        db::Query situacoes(principal, leitura,
+                            QStringLiteral("SELECT COUNT(CASE WHEN ST_ATENDIMENTO = '0' THEN 1 END) AS NOVO, COUNT(*) AS TOTAL"
+                                           " FROM TB_ATENDIMENTO WHERE DT_CMPT = :CMPT AND (TP_ATENDIMENTO = 'C'"
+                                           " OR (TP_ATENDIMENTO = 'I' AND DT_SAIDA IS NOT NULL))"));
+        situacoes.bind(QStringLiteral("CMPT"), c);
+        const db::Row contagem = *situacoes.fetchOne();
+        if (contagem.at(1).toInt() > 0 && contagem.at(0).toInt() > 0) {
+            r.situacao = ResultadoGeracao::Pendente;
+            registrar(QStringLiteral("VERIFICAR PENDÊNCIA ANTES DE EXPORTAR!"));
+            registrar(QString());
+            registrar(QStringLiteral("Fim"));
+            return r;
+        }
+    } catch (const db::Error& e) {
+        return falhar(ResultadoGeracao::Falhou, e.text().simplified());
+    }
+
+    const QString pastaArquivo = QDir(dm_.PastaSistema).filePath(QStringLiteral("ARQUIVO"));
+    if (!QDir().mkpath(pastaArquivo)) {
+        registrar(QStringLiteral("Erro ao criar a Pasta: ARQUIVO dentro de:") + nativo(dm_.PastaSistema));
+        registrar(QStringLiteral("Verifique permissão de administrador."));
+        registrar(QString());
+        return falhar(ResultadoGeracao::Falhou,
+                      QStringLiteral("Não foi possível criar a pasta ") + nativo(pastaArquivo));
+    }
+    // The new files are made beside their final folder, so moving them in is a rename.
+    QTemporaryDir temporaria(QDir(pastaArquivo).filePath(QStringLiteral(".gerando_") + c + QStringLiteral("_XXXXXX")));
+    if (!temporaria.isValid())
+        return falhar(ResultadoGeracao::Falhou, QStringLiteral("Não foi possível criar a pasta temporária em ") + nativo(pastaArquivo));
+    const ArquivosRemessa nomes(r.numero);
+    const QDir tmp(temporaria.path());
+    const QString destino = PastaCompetencia(dm_.PastaSistema, c);
+    Substituicao substituicao(temporaria.path(), destino, tmp.filePath(QStringLiteral("anterior")));
+
+    db::Transaction transacao(principal);
+    try {
+        // The export summary row is taken first: a second generation of the competence meets it
+        // and is refused at once, with or without records.
+        db::Query apagarResumo(principal, transacao, QStringLiteral("DELETE FROM TB_EXPORTA WHERE DT_CMPT = :CMPT"));
+        apagarResumo.bind(QStringLiteral("CMPT"), c);
+        apagarResumo.execute();
+        db::Query reservarResumo(principal, transacao,
+                                 QStringLiteral("INSERT INTO TB_EXPORTA (DT_CMPT, NU_REMESSA, DT_EXPORTACAO,"
+                                                " QT_ATENDIMENTO_AMBULATORIAL, QT_PROCEDIMENTO_AMBULATORIAL,"
+                                                " QT_ATENDIMENTO_INTERNACAO, QT_REGISTRO_CONSOLIDADO,"
+                                                " QT_ATENDIMENTO_CONSOLIDADO, QT_ATENDIMENTO_TOTAL)"
+                                                " VALUES (:CMPT, :NUM, :DATA, 0, 0, 0, 0, 0, 0)"));
+        reservarResumo.bind({{QStringLiteral("CMPT"), c}, {QStringLiteral("NUM"), r.numero}, {QStringLiteral("DATA"), dm_.DataConexao}});
+        reservarResumo.execute();
+        // Claims every record of the competence (a verification under way holds them too) and marks
+        // the verified ones exported in the same statement.
+        db::Query marcar(principal, transacao,
+                         QStringLiteral("UPDATE TB_ATENDIMENTO SET ST_ATENDIMENTO ="
+                                        " CASE WHEN ST_ATENDIMENTO >= '2' THEN '3' ELSE ST_ATENDIMENTO END"
+                                        " WHERE DT_CMPT = :CMPT"));
+        marcar.bind(QStringLiteral("CMPT"), c);
+        marcar.execute();
+        db::Query contar(principal, transacao,
+                         QStringLiteral("SELECT COUNT(*) FROM TB_ATENDIMENTO WHERE DT_CMPT = :CMPT AND ST_ATENDIMENTO = '3'"));
+        contar.bind(QStringLiteral("CMPT"), c);
+        r.lidos = contar.fetchOne()->at(0).toInt();
+        if (a.definirTotal)
+            a.definirTotal(r.lidos);
+
+        QFile texto(tmp.filePath(nomes.texto));
+        QFile estabelecimento(tmp.filePath(nomes.estabelecimento));
+        QFile agravos(tmp.filePath(nomes.agravos));
+        const bool comMovimento = r.lidos > 0;
+        if (!texto.open(QIODevice::WriteOnly) || (comMovimento && (!estabelecimento.open(QIODevice::WriteOnly)
+                                                                    || !agravos.open(QIODevice::WriteOnly))))
+            throw Falha{QStringLiteral("Não foi possível criar os arquivos em ") + nativo(temporaria.path())};
+        GravadorTexto gravadorTexto(texto);
+        const LinhaGerada cabecalho = ArquivoRemessa::Cabecalho(c, dm_.VrakEstabelecimento.trimmed(), comMovimento);
+        if (!cabecalho.ok())
+            throw Falha{cabecalho.erro};
+        gravar(gravadorTexto, cabecalho.linha);
+        if (comMovimento) {
+            GravadorTexto gravadorEstabelecimento(estabelecimento);
+            GravadorTexto gravadorAgravos(agravos);
+            const ListaAgravos lista(AgravosNotificaveis(dm_.QIRO01TABS()));
+            bool algumAgravo = false;
+            LeituraAtendimentos leitura(principal, transacao, c, QStringLiteral("ST_ATENDIMENTO = '3'"));
+            qint64 feitos = 0;
+            while (const std::optional<AtendimentoArquivo> atendimento = leitura.Proximo()) {
+                registrar(QStringLiteral("Nº do Atendimento: %1 Tipo: %2").arg(atendimento->sequencial).arg(atendimento->tipo));
+                const LinhaGerada linha = ArquivoRemessa::Linha(*atendimento);
+                if (!linha.ok())
+                    throw Falha{linha.erro};
+                // Read back by the layout: a line that would not give its record back is never sent.
+                if (!ArquivoRemessa::MesmoConteudo(linha.linha, *atendimento))
+                    throw Falha{QStringLiteral("A LINHA DO ATENDIMENTO %1 NÃO CONFERE COM O REGISTRO!").arg(atendimento->sequencial)};
+                gravar(gravadorTexto, linha.linha);
+                gravar(gravadorEstabelecimento, linha.linha);
+                const QStringList agravo = lista.Linhas(*atendimento);
+                for (const QString& l : agravo)
+                    gravar(gravadorAgravos, l);
+                algumAgravo = algumAgravo || !agravo.isEmpty();
+                ++feitos;
+                if (a.avancar)
+                    a.avancar(feitos);
+            }
+            if (feitos != r.lidos)
+                throw Falha{QStringLiteral("Os atendimentos da competência mudaram durante a geração.")};
+            if (!algumAgravo)
+                gravar(gravadorAgravos, ListaAgravos::SemAgravo());
+            concluir(gravadorEstabelecimento, estabelecimento);
+            concluir(gravadorAgravos, agravos);
+        } else {
+            registrar(QStringLiteral("********  COMPETÊNCIA SEM MOVIMENTO ********"));
+            registrar(QString());
+            registrar(QString());
+            registrar(QStringLiteral("ATENÇÃO!  ARQUIVO GERADO SEM MOVIMENTO"));
+            registrar(QString());
+            registrar(QString(40, u'-'));
+        }
+        concluir(gravadorTexto, texto);
+
+        // The archive must give back, with its password, exactly the bytes that were written.
+        const QString zip = tmp.filePath(nomes.compactado);
+        ArquivoCompactado::Criar(zip, texto.fileName(), dm_.SenhaArquivoRemessa);
+        if (ArquivoCompactado::Resumir(zip, nomes.texto, dm_.SenhaArquivoRemessa) != gravadorTexto.Resumo())
+            throw Falha{QStringLiteral("O ARQUIVO COMPACTADO NÃO CONFERE COM O ARQUIVO GERADO!")};
+        // After the generation the text file exists only inside the archive.
+        QFile::remove(texto.fileName());
+
+        // The history row and the export summary, from the records as they are now marked.
+        db::Query totais(principal, transacao,
+                         QStringLiteral("SELECT"
+                                        " COUNT(CASE WHEN TP_ATENDIMENTO = 'I' AND CO_MODALIDADE = '01' AND DT_SAIDA IS NOT NULL THEN 1 END),"
+                                        " COALESCE(SUM(CASE WHEN TP_ATENDIMENTO = 'I' AND CO_MODALIDADE = '01' THEN QT_ATENDIMENTO END), 0),"
+                                        " COUNT(CASE WHEN TP_ATENDIMENTO = 'I' AND CO_MODALIDADE = '02' THEN 1 END),"
+                                        " COUNT(CASE WHEN TP_ATENDIMENTO = 'C' THEN 1 END),"
+                                        " COALESCE(SUM(CASE WHEN TP_ATENDIMENTO = 'C' THEN QT_ATENDIMENTO END), 0),"
+                                        " COUNT(*)"
+                                        " FROM TB_ATENDIMENTO WHERE DT_CMPT = :CMPT AND ST_ATENDIMENTO > '1'"));
+        totais.bind(QStringLiteral("CMPT"), c);
+        const db::Row t = *totais.fetchOne();
+        HistoricoRemessa h;
+        h.numero = r.numero;
+        h.competencia = c;
+        h.tipo = TipoRemessa::Gerada;
+        h.data = dm_.DataConexao;
+        h.atendimentosAmbulatoriais = t.at(0).toInt();
+        h.procedimentosAmbulatoriais = t.at(1).toInt();
+        h.atendimentosHospitalares = t.at(2).toInt();
+        h.registrosConsolidados = t.at(3).toInt();
+        h.atendimentosConsolidados = t.at(4).toInt();
+        h.totalAtendimentos = h.procedimentosAmbulatoriais + h.atendimentosHospitalares + h.atendimentosConsolidados;
+        h.registrosLidos = r.lidos;
+        h.registrosInseridos = t.at(5).toInt();
+        h.situacao = comMovimento ? QStringLiteral("1") : QStringLiteral("0");
+        // Two generations within the same second (or clock step) still get distinct history keys.
+        h.hora = Agora().time();
+        db::Query ultimaHora(principal, transacao,
+                             QStringLiteral("SELECT MAX(HR_REMESSA) FROM TB_REMESSA WHERE NU_REMESSA = :NUM AND DT_CMPT = :CMPT"
+                                            " AND TP_REMESSA = 'E' AND DT_REMESSA = :DATA"));
+        ultimaHora.bind({{QStringLiteral("NUM"), h.numero}, {QStringLiteral("CMPT"), c}, {QStringLiteral("DATA"), h.data}});
+        if (const db::Value ultima = ultimaHora.fetchOne()->at(0); !ultima.isNull() && ultima.toTime() >= h.hora)
+            h.hora = ultima.toTime().addMSecs(1);
+        db::Query historico(principal, transacao,
+                            QStringLiteral("INSERT INTO TB_REMESSA (NU_REMESSA, DT_CMPT, TP_REMESSA, DT_REMESSA, HR_REMESSA,"
+                                           " QT_ATENDIMENTO_AMBULATORIAL, QT_PROCEDIMENTO_AMBULATORIAL, QT_ATENDIMENTO_HOSPITAL,"
+                                           " QT_REGISTRO_CONSOLIDADO, QT_ATENDIMENTO_CONSOLIDADO, QT_TOTAL_ATENDIMENTO,"
+                                           " QT_REGISTRO_LIDO, QT_REGISTRO_INSERIDO, ST_REMESSA)"
+                                           " VALUES (:NUM, :CMPT, 'E', :DATA, :HORA, :A, :P, :H, :RC, :C, :TOTAL, :LIDOS,"
+                                           " :INSERIDOS, :ST)"));
+        historico.bind({{QStringLiteral("NUM"), h.numero}, {QStringLiteral("CMPT"), c}, {QStringLiteral("DATA"), h.data},
+                        {QStringLiteral("HORA"), h.hora}, {QStringLiteral("A"), h.atendimentosAmbulatoriais},
+                        {QStringLiteral("P"), h.procedimentosAmbulatoriais}, {QStringLiteral("H"), h.atendimentosHospitalares},
+                        {QStringLiteral("RC"), h.registrosConsolidados}, {QStringLiteral("C"), h.atendimentosConsolidados},
+                        {QStringLiteral("TOTAL"), h.totalAtendimentos}, {QStringLiteral("LIDOS"), h.registrosLidos},
+                        {QStringLiteral("INSERIDOS"), h.registrosInseridos}, {QStringLiteral("ST"), h.situacao}});
+        historico.execute();
+        db::Query resumo(principal, transacao,
+                         QStringLiteral("UPDATE TB_EXPORTA SET QT_ATENDIMENTO_AMBULATORIAL = :A, QT_PROCEDIMENTO_AMBULATORIAL = :P,"
+                                        " QT_ATENDIMENTO_INTERNACAO = :H, QT_REGISTRO_CONSOLIDADO = :RC,"
+                                        " QT_ATENDIMENTO_CONSOLIDADO = :C, QT_ATENDIMENTO_TOTAL = :TOTAL"
+                                        " WHERE DT_CMPT = :CMPT AND NU_REMESSA = :NUM"));
+        resumo.bind({{QStringLiteral("A"), h.atendimentosAmbulatoriais}, {QStringLiteral("P"), h.procedimentosAmbulatoriais},
+                     {QStringLiteral("H"), h.atendimentosHospitalares}, {QStringLiteral("RC"), h.registrosConsolidados},
+                     {QStringLiteral("C"), h.atendimentosConsolidados}, {QStringLiteral("TOTAL"), h.totalAtendimentos},
+                     {QStringLiteral("CMPT"), c}, {QStringLiteral("NUM"), h.numero}});
+        resumo.execute();
+
+        // Only now the previous generation's files give way, and they come back if the commit fails.
+        QStringList novos{nomes.compactado};
+        if (comMovimento)
+            novos << nomes.estabelecimento << nomes.agravos;
+        substituicao.Executar(nomes.todos(), novos);
+        try {
+            transacao.commit();
+        } catch (...) {
+            substituicao.Desfazer();
+            throw;
+        }
+        r.remessa = h;
+        for (const QString& n : std::as_const(novos))
+            r.arquivos << QDir(destino).filePath(n);
+    } catch (const Falha& f) {
+        substituicao.Desfazer();
+        return falhar(ResultadoGeracao::Falhou, f.motivo);
+    } catch (const ErroArquivoCompactado& e) {
+        substituicao.Desfazer();
+        return falhar(ResultadoGeracao::Falhou, e.mensagem());
+    } catch (const db::Error& e) {
+        substituicao.Desfazer();
+        return falhar(emUso(e) ? ResultadoGeracao::EmAndamento : ResultadoGeracao::Falhou, e.text().simplified());
+    }
+
+    const auto salvoNaPasta = [&registrar](const QString& titulo, const QString& caminho) {
+        registrar(QString());
+        registrar(titulo);
+        registrar(QStringLiteral("   ") + nativo(caminho));
+        registrar(QString());
+    };
+    salvoNaPasta(QStringLiteral("-> ARQUIVO DE REMESSA SALVO NA PASTA:"), r.arquivos.at(0));
+    if (!r.semMovimento())
+        salvoNaPasta(QStringLiteral("-> ARQUIVO .VYX SALVO NA PASTA:"), r.arquivos.at(1));
+
+    // The submission stands from here on: a protocol or a backup that fails is told, not undone.
+    const QDateTime agora = Agora();
+    try {
+        const protocolo::DadosProtocolo dados =
+            protocolo::LerDadosProtocolo(principal, *r.remessa, protocolo::TituloExportados(), dm_.DataConexao);
+        const QString arquivo = protocolo::ArquivoProtocoloPdf(dm_.PastaSistema, protocolo::PrefixoProtocoloExportacao(c), agora);
+        QString erro;
+        if (protocolo::SalvarProtocoloPdf(dados, arquivo, &erro)) {
+            r.protocolo = arquivo;
+            salvoNaPasta(QStringLiteral("-> PROTOCOLO DE EXPORTAÇÃO SALVO NA PASTA:"), arquivo);
+        } else {
+            r.erroProtocolo = erro;
+        }
+    } catch (const db::Error& e) {
+        r.erroProtocolo = e.text().simplified();
+    }
+    if (!r.erroProtocolo.isEmpty()) {
+        registrar(QString());
+        registrar(QStringLiteral("ERRO AO SALVAR O PROTOCOLO: ") + r.erroProtocolo);
+        registrar(QString());
+    }
+    if (!r.semMovimento()) {
+        CopiaSeguranca copia(dm_);
+        copia.Agora = [agora] { return agora; };
+        const QString arquivo = copia.ArquivoBackupRemessa();
+        if (copia.Copiar(arquivo, {})) {
+            r.backup = arquivo;
+            salvoNaPasta(QStringLiteral("-> BACKUP SALVO NA PASTA:"), arquivo);
+        } else {
+            r.erroBackup = copia.Erro();
+            registrar(QString());
+            registrar(QStringLiteral("ERRO NO BACKUP: ") + r.erroBackup);
+            registrar(QString());
+        }
+    }
+    registrar(QString());
+    registrar(QStringLiteral("Total de Atendimentos:") + QString::number(r.lidos));
+    registrar(QString());
+    registrar(QStringLiteral("Fim"));
+    return r;
+}
