@@ -18,15 +18,6 @@ struct Falha
     QString motivo;
 };
 
-// `base` + `extensao`, or, when that file exists, the same with "_2", "_3"... before the extension.
-QString nomeLivre(const QString& base, const QString& extensao)
-{
-    QString nome = base + extensao;
-    for (int n = 2; QFileInfo::exists(nome); ++n)
-        nome = QStringLiteral("%1_%2%3").arg(base).arg(n).arg(extensao);
-    return nome;
-}
-
 // The database file without its extension, in its own folder and with its own separators.
 QString semExtensao(const QString& arquivo)
 {
@@ -78,13 +69,13 @@ QString CopiaSeguranca::ArquivoBackup()
 {
     const QString versao = dm_.QryControle()["NU_VERSAO_SISTEMA"].toString().trimmed();
     const QString base = QStringLiteral("BACKUP_QIRO01_") + Agora().toString(QStringLiteral("yyyyMMdd_HHmm_")) + versao;
-    return QDir::toNativeSeparators(nomeLivre(QDir(pastaBackup()).filePath(base), QStringLiteral(".FBK")));
+    return QDir::toNativeSeparators(UFuncoes::NomeArquivoLivre(QDir(pastaBackup()).filePath(base), QStringLiteral(".FBK")));
 }
 
 QString CopiaSeguranca::ArquivoBackupRemessa() const
 {
     const QString base = QStringLiteral("BACKUP_QIRO01_") + Agora().toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    return QDir::toNativeSeparators(nomeLivre(QDir(pastaBackup()).filePath(base), QStringLiteral(".FBK")));
+    return QDir::toNativeSeparators(UFuncoes::NomeArquivoLivre(QDir(pastaBackup()).filePath(base), QStringLiteral(".FBK")));
 }
 
 bool CopiaSeguranca::Copiar(const QString& destino, const Log& log)
@@ -159,7 +150,7 @@ bool CopiaSeguranca::Restaurar(const QString& arquivoBackup, const Log& log)
             throw Falha{QStringLiteral("O BANCO DE DADOS NÃO ESTÁ NESTA MÁQUINA: %1").arg(atual)};
         exigirSemOutrasConexoes();
 
-        restaurado = nomeLivre(semExtensao(atual) + QStringLiteral("_RESTAURACAO"), extensao(atual));
+        restaurado = UFuncoes::NomeArquivoLivre(semExtensao(atual) + QStringLiteral("_RESTAURACAO"), extensao(atual));
         db::RestoreOptions opcoes;
         opcoes.replace = false; // a new file: nothing that exists is ever written over
         db::ServiceManager::restore({dm_.ServidorConectado(), params.user, params.password}, arquivoBackup, restaurado, opcoes,
@@ -174,7 +165,7 @@ bool CopiaSeguranca::Restaurar(const QString& arquivoBackup, const Log& log)
 
         exigirSemOutrasConexoes();
         principal.close();
-        datado = nomeLivre(semExtensao(atual) + Agora().toString(QStringLiteral("yyyyMMdd")), extensao(atual));
+        datado = UFuncoes::NomeArquivoLivre(semExtensao(atual) + Agora().toString(QStringLiteral("yyyyMMdd")), extensao(atual));
         if (!QFile::rename(atual, datado))
             throw Falha{QStringLiteral("NÃO FOI POSSÍVEL RENOMEAR %1 PARA %2.").arg(atual, datado)};
         if (!QFile::rename(restaurado, atual)) {

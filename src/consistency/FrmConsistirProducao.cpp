@@ -47,6 +47,7 @@ TFrmConsistirProducao::TFrmConsistirProducao(TDMQIRO01& dm, QWidget* parent) : T
     MemoMensagem = new QPlainTextEdit;
     MemoMensagem->setObjectName(QStringLiteral("MemoMensagem"));
     MemoMensagem->setReadOnly(true);
+    MemoMensagem->setFocusPolicy(Qt::ClickFocus); // Enter goes from the competence to the button
     MemoMensagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     (new QVBoxLayout(mensagens))->addWidget(MemoMensagem);
 

@@ -1,5 +1,6 @@
 #include "rules/UFuncoes.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <limits>
 #include <optional>
@@ -372,6 +373,14 @@ bool ValidarCompetencia(const QString& competencia, const QString& layout)
         return false;
     }
     return ValidarAno(ano) && ValidarMes(mes);
+}
+
+QString NomeArquivoLivre(const QString& base, const QString& extensao)
+{
+    QString nome = base + extensao;
+    for (int n = 2; QFileInfo::exists(nome); ++n)
+        nome = QStringLiteral("%1_%2%3").arg(base).arg(n).arg(extensao);
+    return nome;
 }
 
 QString CompetenciaInformada(const QString& texto)

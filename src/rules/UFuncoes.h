@@ -59,6 +59,12 @@ QString CompetenciaDaData(const QDate& data); // "YYYYMM", or "0" for no date
 // empty when it is no competence.
 QString CompetenciaInformada(const QString& texto);
 
+// --- Files ---
+
+// `base` + `extensao`, or, when that file exists, the same with "_2", "_3"... before the
+// extension: a file the program makes never replaces an earlier one of the same name.
+QString NomeArquivoLivre(const QString& base, const QString& extensao);
+
 // --- Message boxes ---
 
 // tipo 0: question, Yes/No; 1: warning; 2: error; 3: information; 4: question, Yes/No/Cancel;

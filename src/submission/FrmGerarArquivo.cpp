@@ -34,6 +34,7 @@ TFrmGerarArquivo::TFrmGerarArquivo(TDMQIRO01& dm, QWidget* parent) : TFrmPadraoE
     MemoMensagem = new QPlainTextEdit;
     MemoMensagem->setObjectName(QStringLiteral("MemoMensagem"));
     MemoMensagem->setReadOnly(true);
+    MemoMensagem->setFocusPolicy(Qt::ClickFocus); // Enter goes from the competence to the button
     MemoMensagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     (new QVBoxLayout(mensagens))->addWidget(MemoMensagem);
 
@@ -55,6 +56,10 @@ TFrmGerarArquivo::TFrmGerarArquivo(TDMQIRO01& dm, QWidget* parent) : TFrmPadraoE
     BtnLimpar = addButton(QStringLiteral("BtnLimpar"), QStringLiteral("Limpar"), QString());
     connect(BtnProtocolo, &QPushButton::clicked, this, &TFrmGerarArquivo::protocolo);
     connect(BtnLimpar, &QPushButton::clicked, this, &TFrmGerarArquivo::limpar);
+    setTabOrder(MskCMPT, BtnExportar);
+    setTabOrder(BtnExportar, BtnProtocolo);
+    setTabOrder(BtnProtocolo, BtnLimpar);
+    setTabOrder(BtnLimpar, BtnFechar);
     setFocusProxy(MskCMPT); // the competence is typed first
     MskCMPT->setFocus();
     resize(560, 460);

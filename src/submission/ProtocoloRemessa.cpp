@@ -4,6 +4,7 @@
 #include "data/Schema.h"
 #include "reports/Formatacao.h"
 #include "reports/RenderizadorRelatorio.h"
+#include "rules/UFuncoes.h"
 
 #include <QDir>
 
@@ -159,13 +160,15 @@ QString PrefixoProtocoloImportacao()
 QString ArquivoProtocoloPdf(const QString& pastaSistema, const QString& prefixo, const QDateTime& momento)
 {
     QString nome = prefixo + QString::number(db::CurrentSchemaVersion) + QLatin1Char('_')
-                   + momento.toString(QStringLiteral("ddMMyyyy_HHmmss")) + QStringLiteral(".pdf");
+                   + momento.toString(QStringLiteral("ddMMyyyy_HHmmss"));
     // The prefix carries a typed competence: whatever it holds, the file stays in PROTOCOLO.
     for (QChar& c : nome) {
         if (!c.isLetterOrNumber() && c != u'_' && c != u'-' && c != u'.')
             c = u'_';
     }
-    return QDir(QDir(pastaSistema).filePath(QStringLiteral("PROTOCOLO"))).filePath(nome);
+    // Two protocols of the same second keep both.
+    return UFuncoes::NomeArquivoLivre(QDir(QDir(pastaSistema).filePath(QStringLiteral("PROTOCOLO"))).filePath(nome),
+                                      QStringLiteral(".pdf"));
 }
 
 } // namespace protocolo

@@ -46,7 +46,7 @@ QString PrefixoProtocoloExportacao(const QString& competencia); // "PROTOCOLO_EX
 QString PrefixoProtocoloImportacao();                           // "PROTOCOLO_IMP_"
 
 // Where a protocol saved at `momento` goes: the folder PROTOCOLO beside the program, the prefix,
-// the program's version, the date and time as ddmmyyyy_hhmmss, ".pdf".
+// the program's version, the date and time as ddmmyyyy_hhmmss, ".pdf" ("_2", "_3"... when taken).
 QString ArquivoProtocoloPdf(const QString& pastaSistema, const QString& prefixo, const QDateTime& momento);
 
 } // namespace protocolo

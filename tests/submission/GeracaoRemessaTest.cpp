@@ -182,7 +182,11 @@ TEST_F(GeracaoTeste, SegundaGeracaoNoMesmoSegundoAcrescentaHistoricoESubstituiAr
     EXPECT_EQ(contar("SELECT COUNT(*) FROM TB_EXPORTA"), 1);
     EXPECT_EQ(contar("SELECT QT_ATENDIMENTO_TOTAL FROM TB_EXPORTA"), 9);
     EXPECT_EQ(textoDoArquivo().count('\n'), 3);
-    EXPECT_NE(r.backup, gerar().backup); // a third, again in the same second: never the same backup file
+    // A third, again in the same second: never the same backup or protocol file.
+    const ResultadoGeracao terceira = gerar();
+    EXPECT_NE(r.backup, terceira.backup);
+    EXPECT_NE(r.protocolo, terceira.protocolo);
+    EXPECT_EQ(QDir(QDir(dm.PastaSistema).filePath("PROTOCOLO")).entryList(QDir::Files).size(), 3);
 }
 
 // What goes wrong once the files are written leaves the database and the previous files as they were.
@@ -262,9 +266,12 @@ TEST_F(GeracaoTeste, JanelaGeraMostraOProtocoloEOMostraDeNovo)
     EXPECT_EQ(presenter.boxes.at(0).text, QStringLiteral("COMPETÊNCIA NÃO PREENCHIDA!"));
     presenter.boxes.clear();
 
+    // From the keyboard: the competence, Enter to "Exportar", Enter again.
     QTest::keyClicks(janela.MskCMPT, "052024");
+    QTest::keyClick(janela.MskCMPT, Qt::Key_Return);
+    ASSERT_TRUE(janela.BtnExportar->hasFocus());
     QStringList titulos;
-    EXPECT_EQ(ComJanelasModais<TFrmRelProtocolo>([&] { QTest::mouseClick(janela.BtnExportar, Qt::LeftButton); },
+    EXPECT_EQ(ComJanelasModais<TFrmRelProtocolo>([&] { QTest::keyClick(janela.BtnExportar, Qt::Key_Return); },
                                                  [&](TFrmRelProtocolo& previa) {
                                                      titulos << previa.relatorio().cabecalho.titulo;
                                                      previa.close();
