@@ -2,6 +2,7 @@
 
 #include "app/DMQIRO01.h"
 #include "app/base/MaskEdit.h"
+#include "app/base/MemoMensagens.h"
 #include "consistency/FrmFiltroConsistencia.h"
 #include "consistency/VerificacaoProducao.h"
 #include "rules/UFuncoes.h"
@@ -12,11 +13,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 TFrmConsistirProducao::TFrmConsistirProducao(TDMQIRO01& dm, QWidget* parent) : TFrmPadraoProcessar(parent), dm_(dm)
@@ -26,10 +25,7 @@ TFrmConsistirProducao::TFrmConsistirProducao(TDMQIRO01& dm, QWidget* parent) : T
     BtnConfirmar->setText(QStringLiteral("Verificar"));
     BtnConfirmar->setObjectName(QStringLiteral("BtnOk"));
 
-    MskCMPT = new MaskEdit(QStringLiteral("99/9999;0"));
-    MskCMPT->setObjectName(QStringLiteral("MskCMPT"));
-    MskCMPT->setMaxLength(7);
-    MskCMPT->setFixedWidth(MskCMPT->fontMetrics().horizontalAdvance(u'0') * 8 + 16);
+    MskCMPT = CampoCompetencia();
     auto* rotulo = new QLabel(QStringLiteral("Competência:"));
     rotulo->setBuddy(MskCMPT);
 
@@ -43,13 +39,8 @@ TFrmConsistirProducao::TFrmConsistirProducao(TDMQIRO01& dm, QWidget* parent) : T
     opcoes->addWidget(RbTodos);
     opcoes->addWidget(RbNovoAlterado);
 
-    auto* mensagens = new QGroupBox(QStringLiteral("[ Mensagens ]"));
-    MemoMensagem = new QPlainTextEdit;
-    MemoMensagem->setObjectName(QStringLiteral("MemoMensagem"));
-    MemoMensagem->setReadOnly(true);
-    MemoMensagem->setFocusPolicy(Qt::ClickFocus); // Enter goes from the competence to the button
-    MemoMensagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    (new QVBoxLayout(mensagens))->addWidget(MemoMensagem);
+    MemoMensagem = new MemoMensagens;
+    QGroupBox* mensagens = GrupoMensagens(MemoMensagem);
 
     Progresso = new QProgressBar;
     Progresso->setObjectName(QStringLiteral("Progresso"));
@@ -102,10 +93,7 @@ void TFrmConsistirProducao::confirmar()
     verificando_ = true;
     pararPedido_ = false;
     AcompanhamentoVerificacao a;
-    a.registrar = [this](const QString& linha) {
-        MemoMensagem->appendPlainText(linha);
-        MemoMensagem->verticalScrollBar()->setValue(MemoMensagem->verticalScrollBar()->maximum());
-    };
+    a.registrar = [this](const QString& linha) { MemoMensagem->registrar(linha); };
     a.definirTotal = [this](qint64 total) {
         Progresso->setMaximum(int(std::max<qint64>(total, 1)));
         Progresso->setValue(0);

@@ -3,7 +3,7 @@
 #include "app/base/FrmPadraoProcessar.h"
 
 class MaskEdit;
-class QPlainTextEdit;
+class MemoMensagens;
 class QProgressBar;
 class QRadioButton;
 class TDMQIRO01;
@@ -19,7 +19,7 @@ public:
     MaskEdit* MskCMPT = nullptr;
     QRadioButton* RbTodos = nullptr;
     QRadioButton* RbNovoAlterado = nullptr;
-    QPlainTextEdit* MemoMensagem = nullptr;
+    MemoMensagens* MemoMensagem = nullptr;
     QProgressBar* Progresso = nullptr;
     QPushButton* BtnParar = nullptr;
     QPushButton* BtnErro = nullptr;

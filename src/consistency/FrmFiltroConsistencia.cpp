@@ -59,18 +59,7 @@ TFrmFiltroConsistencia::TFrmFiltroConsistencia(TDMQIRO01& dm, QWidget* parent) :
     BtnExibir = addButton(QStringLiteral("BtnExibir"), QStringLiteral("Exibir"), QString());
     connect(BtnExibir, &QPushButton::clicked, this, &TFrmFiltroConsistencia::exibir);
 
-    MskCMPT = new MaskEdit(QStringLiteral("99/9999;0"));
-    MskCMPT->setObjectName(QStringLiteral("MskCMPT"));
-    MskCMPT->setMaxLength(7);
-    MskCMPT->setFixedWidth(MskCMPT->fontMetrics().horizontalAdvance(QStringLiteral("00/00000")) + 14);
-    auto* rotulo = new QLabel(QStringLiteral("CMPT:"));
-    rotulo->setBuddy(MskCMPT);
-    GrCompetencia = new QGroupBox(QStringLiteral("[ Competência do Movimento ]"));
-    GrCompetencia->setObjectName(QStringLiteral("GrCompetencia"));
-    auto* linha = new QHBoxLayout(GrCompetencia);
-    linha->addWidget(rotulo);
-    linha->addWidget(MskCMPT);
-    linha->addStretch(1);
+    GrCompetencia = GrupoCompetencia(MskCMPT);
     AdicionarAcima(GrCompetencia);
     resize(420, 220);
 }

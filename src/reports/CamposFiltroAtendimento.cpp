@@ -145,22 +145,6 @@ void GrupoProntuario::limpar()
     LbNomePac->clear();
 }
 
-QGroupBox* GrupoCompetencia(MaskEdit*& campo)
-{
-    campo = new MaskEdit(QStringLiteral("99/9999;0"));
-    campo->setObjectName(QStringLiteral("MskCMPT"));
-    campo->setFixedWidth(campo->fontMetrics().horizontalAdvance(QStringLiteral("00/00000")) + 14);
-    auto* grupo = new QGroupBox(QStringLiteral("[ Competência do Movimento ]"));
-    grupo->setObjectName(QStringLiteral("GrCompetencia"));
-    auto* layout = new QHBoxLayout(grupo);
-    auto* rotulo = new QLabel(QStringLiteral("CMPT:"));
-    rotulo->setBuddy(campo);
-    layout->addWidget(rotulo);
-    layout->addWidget(campo);
-    layout->addStretch(1);
-    return grupo;
-}
-
 bool CompetenciaAceita(MaskEdit* campo)
 {
     const UFuncoes::Aviso aviso = rel::VerificarCompetencia(campo->text());

@@ -63,9 +63,6 @@ private:
     TDMQIRO01& dm_;
 };
 
-// "[ Competência do Movimento ]": "CMPT:" and its field (mask "99/9999;0").
-QGroupBox* GrupoCompetencia(MaskEdit*& campo);
-
 // The competence typed is a month of a year; otherwise its warning is shown, the focus goes back to
 // the field and the answer is false.
 bool CompetenciaAceita(MaskEdit* campo);

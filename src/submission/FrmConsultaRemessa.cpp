@@ -59,18 +59,7 @@ TFrmConsultaRemessa::TFrmConsultaRemessa(TDMQIRO01& dm, TipoRemessa tipo, const 
     connect(BtnLimpar, &QPushButton::clicked, this, &TFrmConsultaRemessa::limpar);
     BtnProtocolo->hide();
 
-    MskCMPT = new MaskEdit(QStringLiteral("99/9999;0"));
-    MskCMPT->setObjectName(QStringLiteral("MskCMPT"));
-    MskCMPT->setMaxLength(7);
-    MskCMPT->setFixedWidth(MskCMPT->fontMetrics().horizontalAdvance(QStringLiteral("00/00000")) + 14);
-    auto* rotulo = new QLabel(QStringLiteral("CMPT:"));
-    rotulo->setBuddy(MskCMPT);
-    GrCompetencia = new QGroupBox(QStringLiteral("[ Competência do Movimento ]"));
-    GrCompetencia->setObjectName(QStringLiteral("GrCompetencia"));
-    auto* linha = new QHBoxLayout(GrCompetencia);
-    linha->addWidget(rotulo);
-    linha->addWidget(MskCMPT);
-    linha->addStretch(1);
+    GrCompetencia = GrupoCompetencia(MskCMPT);
 
     modelo_ = new QStandardItemModel(0, TotalColunas, this);
     modelo_->setHorizontalHeaderLabels({QStringLiteral("REMESSA"), QStringLiteral("DATA"), QStringLiteral("HORA"),

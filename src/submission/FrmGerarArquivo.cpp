@@ -2,6 +2,7 @@
 
 #include "app/DMQIRO01.h"
 #include "app/base/MaskEdit.h"
+#include "app/base/MemoMensagens.h"
 #include "rules/UFuncoes.h"
 #include "submission/FrmRelProtocolo.h"
 #include "submission/GeracaoRemessa.h"
@@ -11,10 +12,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 TFrmGerarArquivo::TFrmGerarArquivo(TDMQIRO01& dm, QWidget* parent) : TFrmPadraoExportar(parent), dm_(dm)
@@ -23,20 +22,12 @@ TFrmGerarArquivo::TFrmGerarArquivo(TDMQIRO01& dm, QWidget* parent) : TFrmPadraoE
     setWindowTitle(QStringLiteral("Gerar Arquivo para Secretaria de Saúde"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    MskCMPT = new MaskEdit(QStringLiteral("99/9999;0"));
-    MskCMPT->setObjectName(QStringLiteral("MskCMPT"));
-    MskCMPT->setMaxLength(7);
-    MskCMPT->setFixedWidth(MskCMPT->fontMetrics().horizontalAdvance(u'0') * 8 + 16);
+    MskCMPT = CampoCompetencia();
     auto* rotulo = new QLabel(QStringLiteral("Competência:"));
     rotulo->setBuddy(MskCMPT);
 
-    auto* mensagens = new QGroupBox(QStringLiteral("[ Mensagens ]"));
-    MemoMensagem = new QPlainTextEdit;
-    MemoMensagem->setObjectName(QStringLiteral("MemoMensagem"));
-    MemoMensagem->setReadOnly(true);
-    MemoMensagem->setFocusPolicy(Qt::ClickFocus); // Enter goes from the competence to the button
-    MemoMensagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    (new QVBoxLayout(mensagens))->addWidget(MemoMensagem);
+    MemoMensagem = new MemoMensagens;
+    QGroupBox* mensagens = GrupoMensagens(MemoMensagem);
 
     Gauge1 = new QProgressBar;
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
@@ -90,10 +81,7 @@ void TFrmGerarArquivo::exportar()
     habilitar(false);
     gerando_ = true;
     AcompanhamentoGeracao a;
-    a.registrar = [this](const QString& linha) {
-        MemoMensagem->appendPlainText(linha);
-        MemoMensagem->verticalScrollBar()->setValue(MemoMensagem->verticalScrollBar()->maximum());
-    };
+    a.registrar = [this](const QString& linha) { MemoMensagem->registrar(linha); };
     a.definirTotal = [this](qint64 total) {
         Gauge1->setMaximum(int(std::max<qint64>(total, 1)));
         Gauge1->setValue(0);

@@ -6,7 +6,7 @@
 #include <optional>
 
 class MaskEdit;
-class QPlainTextEdit;
+class MemoMensagens;
 class QProgressBar;
 class TDMQIRO01;
 
@@ -19,7 +19,7 @@ public:
     explicit TFrmGerarArquivo(TDMQIRO01& dm, QWidget* parent = nullptr);
 
     MaskEdit* MskCMPT = nullptr;
-    QPlainTextEdit* MemoMensagem = nullptr;
+    MemoMensagens* MemoMensagem = nullptr;
     QProgressBar* Gauge1 = nullptr;
     QPushButton* BtnProtocolo = nullptr;
     QPushButton* BtnLimpar = nullptr;

@@ -3,7 +3,7 @@
 #include "app/base/WindowTesting.h"
 #include "consistency/FrmConsistirProducao.h"
 
-#include <QPlainTextEdit>
+#include "app/base/MemoMensagens.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>

@@ -9,7 +9,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
+#include "app/base/MemoMensagens.h"
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStringDecoder>

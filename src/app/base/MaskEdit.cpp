@@ -1,6 +1,9 @@
 #include "app/base/MaskEdit.h"
 
 #include <QFocusEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 
 MaskEdit::MaskEdit(QWidget* parent) : QLineEdit(parent) {}
 
@@ -34,4 +37,27 @@ void MaskEdit::focusInEvent(QFocusEvent* event)
         return;
     const int blank = mask_.firstBlank(displayText());
     setCursorPosition(blank >= 0 ? blank : 0);
+}
+
+MaskEdit* CampoCompetencia()
+{
+    auto* campo = new MaskEdit(QStringLiteral("99/9999;0"));
+    campo->setObjectName(QStringLiteral("MskCMPT"));
+    campo->setMaxLength(7);
+    campo->setFixedWidth(campo->fontMetrics().horizontalAdvance(QStringLiteral("00/00000")) + 14);
+    return campo;
+}
+
+QGroupBox* GrupoCompetencia(MaskEdit*& campo)
+{
+    campo = CampoCompetencia();
+    auto* grupo = new QGroupBox(QStringLiteral("[ Competência do Movimento ]"));
+    grupo->setObjectName(QStringLiteral("GrCompetencia"));
+    auto* layout = new QHBoxLayout(grupo);
+    auto* rotulo = new QLabel(QStringLiteral("CMPT:"));
+    rotulo->setBuddy(campo);
+    layout->addWidget(rotulo);
+    layout->addWidget(campo);
+    layout->addStretch(1);
+    return grupo;
 }

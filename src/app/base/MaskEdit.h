@@ -31,3 +31,10 @@ protected:
 private:
     EditMask mask_;
 };
+
+class QGroupBox;
+
+// The competence field of the windows, "MM/YYYY" (its text "MMYYYY"), named MskCMPT.
+MaskEdit* CampoCompetencia();
+// "[ Competência do Movimento ]": "CMPT:" and a competence field.
+QGroupBox* GrupoCompetencia(MaskEdit*& campo);
