@@ -20,13 +20,12 @@
 // keeps the generated base.
 
 #include "BaseRealista.h"
+#include "Medicao.h"
 #include "consistency/VerificacaoProducao.h"
 #include "data/Query.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QElapsedTimer>
-#include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -38,57 +37,6 @@ constexpr double kAlvoRazao = 3.0;
 // What judging the second half of the records may add to the peak resident size: allocator and
 // engine noise, not a copy of the records.
 constexpr double kFolgaMemoriaMb = 16.0;
-
-int doAmbiente(const char* nome, int padrao)
-{
-    bool ok = false;
-    const int n = qEnvironmentVariable(nome).toInt(&ok);
-    return ok && n >= 0 ? n : padrao;
-}
-
-// --- resident memory (Linux) ---
-
-double campoStatusMb(const char* campo)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray chave = QByteArray(campo) + ':';
-    for (const QByteArray& linha : f.readAll().split('\n'))
-        if (linha.startsWith(chave))
-            return linha.mid(chave.size()).trimmed().split(' ').value(0).toDouble() / 1024.0; // kB
-    return -1;
-}
-
-double rssMb() { return campoStatusMb("VmRSS"); }
-double picoMb() { return campoStatusMb("VmHWM"); }
-
-// Writing 5 to clear_refs sets the peak back to the present size.
-bool zerarPico()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
-}
-
-// The growth of the peak over the size when the measure started, at the half and at the end.
-struct Memoria
-{
-    double inicio = 0, metade = -1, fim = -1;
-    void comecar()
-    {
-        zerarPico();
-        inicio = rssMb();
-    }
-    void marcar(qint64 feitos, qint64 total)
-    {
-        if (feitos == total / 2)
-            metade = picoMb() - inicio;
-        if (feitos == total)
-            fim = picoMb() - inicio;
-    }
-};
-
-double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 // --- the floor ---
 
@@ -165,8 +113,6 @@ void planos(db::Connection& principal)
     }
     principal.transaction().commit();
 }
-
-QString mb(double v) { return v < 0 ? QStringLiteral("?") : QString::number(v, 'f', 1) + QStringLiteral(" MB"); }
 
 int executar()
 {

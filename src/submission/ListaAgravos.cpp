@@ -1,6 +1,13 @@
 #include "submission/ListaAgravos.h"
 
-ListaAgravos::ListaAgravos(QList<AgravoNotificavel> agravos) : agravos_(std::move(agravos)) {}
+ListaAgravos::ListaAgravos(QList<AgravoNotificavel> agravos) : agravos_(std::move(agravos))
+{
+    // Trimmed once: every exported record is compared with every notifiable CID.
+    for (AgravoNotificavel& agravo : agravos_) {
+        agravo.cid = agravo.cid.trimmed();
+        agravo.descricao = agravo.descricao.trimmed();
+    }
+}
 
 QStringList ListaAgravos::Linhas(const AtendimentoArquivo& a) const
 {
@@ -8,12 +15,12 @@ QStringList ListaAgravos::Linhas(const AtendimentoArquivo& a) const
     if (cid.isEmpty() || a.consolidado())
         return {};
     for (const AgravoNotificavel& agravo : agravos_) {
-        if (!agravo.cid.trimmed().startsWith(cid, Qt::CaseInsensitive))
+        if (!agravo.cid.startsWith(cid, Qt::CaseInsensitive))
             continue;
         return {
             QStringLiteral("PACIENTE: ") + (a.paciente ? a.paciente->nome.trimmed() : QString()),
             QStringLiteral("ADMISSÃO: ") + a.admissao.toString(QStringLiteral("dd/MM/yyyy")),
-            QStringLiteral("AGRAVO..: ") + agravo.cid.trimmed() + u'-' + agravo.descricao.trimmed(),
+            QStringLiteral("AGRAVO..: ") + agravo.cid + u'-' + agravo.descricao,
             QString(112, u'*'),
         };
     }
