@@ -6,7 +6,9 @@
 #include "cli/Backup.h"
 #include "cli/Gerar.h"
 #include "cli/Erros.h"
+#include "cli/Exportar.h"
 #include "cli/Importar.h"
+#include "cli/ImportarRemessa.h"
 #include "cli/Verificar.h"
 #include "data/Schema.h"
 #include "rules/Programa.h"
@@ -126,6 +128,9 @@ const std::vector<std::unique_ptr<Comando>>& Comandos()
         c.push_back(std::make_unique<Verificar>());
         c.push_back(std::make_unique<Erros>());
         c.push_back(std::make_unique<Gerar>());
+        c.push_back(std::make_unique<ImportarRemessa>());
+        c.push_back(std::make_unique<ImportarVyx>());
+        c.push_back(std::make_unique<Exportar>());
         c.push_back(std::make_unique<Backup>());
         c.push_back(std::make_unique<Restaurar>());
         return c;

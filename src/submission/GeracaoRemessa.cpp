@@ -309,53 +309,16 @@ ResultadoGeracao GeracaoRemessa::Executar(const QString& texto, const Acompanham
         QFile::remove(texto.fileName());
 
         // The history row and the export summary, from the records as they are now marked.
-        db::Query totais(principal, transacao,
-                         QStringLiteral("SELECT"
-                                        " COUNT(CASE WHEN TP_ATENDIMENTO = 'I' AND CO_MODALIDADE = '01' AND DT_SAIDA IS NOT NULL THEN 1 END),"
-                                        " COALESCE(SUM(CASE WHEN TP_ATENDIMENTO = 'I' AND CO_MODALIDADE = '01' THEN QT_ATENDIMENTO END), 0),"
-                                        " COUNT(CASE WHEN TP_ATENDIMENTO = 'I' AND CO_MODALIDADE = '02' THEN 1 END),"
-                                        " COUNT(CASE WHEN TP_ATENDIMENTO = 'C' THEN 1 END),"
-                                        " COALESCE(SUM(CASE WHEN TP_ATENDIMENTO = 'C' THEN QT_ATENDIMENTO END), 0),"
-                                        " COUNT(*)"
-                                        " FROM TB_ATENDIMENTO WHERE DT_CMPT = :CMPT AND ST_ATENDIMENTO > '1'"));
-        totais.bind(QStringLiteral("CMPT"), c);
-        const db::Row t = *totais.fetchOne();
         HistoricoRemessa h;
         h.numero = r.numero;
         h.competencia = c;
         h.tipo = TipoRemessa::Gerada;
         h.data = dm_.DataConexao;
-        h.atendimentosAmbulatoriais = t.at(0).toInt();
-        h.procedimentosAmbulatoriais = t.at(1).toInt();
-        h.atendimentosHospitalares = t.at(2).toInt();
-        h.registrosConsolidados = t.at(3).toInt();
-        h.atendimentosConsolidados = t.at(4).toInt();
-        h.totalAtendimentos = h.procedimentosAmbulatoriais + h.atendimentosHospitalares + h.atendimentosConsolidados;
-        h.registrosLidos = r.lidos;
-        h.registrosInseridos = t.at(5).toInt();
-        h.situacao = comMovimento ? QStringLiteral("1") : QStringLiteral("0");
-        // Two generations within the same second (or clock step) still get distinct history keys.
         h.hora = Agora().time();
-        db::Query ultimaHora(principal, transacao,
-                             QStringLiteral("SELECT MAX(HR_REMESSA) FROM TB_REMESSA WHERE NU_REMESSA = :NUM AND DT_CMPT = :CMPT"
-                                            " AND TP_REMESSA = 'E' AND DT_REMESSA = :DATA"));
-        ultimaHora.bind({{QStringLiteral("NUM"), h.numero}, {QStringLiteral("CMPT"), c}, {QStringLiteral("DATA"), h.data}});
-        if (const db::Value ultima = ultimaHora.fetchOne()->at(0); !ultima.isNull() && ultima.toTime() >= h.hora)
-            h.hora = ultima.toTime().addMSecs(1);
-        db::Query historico(principal, transacao,
-                            QStringLiteral("INSERT INTO TB_REMESSA (NU_REMESSA, DT_CMPT, TP_REMESSA, DT_REMESSA, HR_REMESSA,"
-                                           " QT_ATENDIMENTO_AMBULATORIAL, QT_PROCEDIMENTO_AMBULATORIAL, QT_ATENDIMENTO_HOSPITAL,"
-                                           " QT_REGISTRO_CONSOLIDADO, QT_ATENDIMENTO_CONSOLIDADO, QT_TOTAL_ATENDIMENTO,"
-                                           " QT_REGISTRO_LIDO, QT_REGISTRO_INSERIDO, ST_REMESSA)"
-                                           " VALUES (:NUM, :CMPT, 'E', :DATA, :HORA, :A, :P, :H, :RC, :C, :TOTAL, :LIDOS,"
-                                           " :INSERIDOS, :ST)"));
-        historico.bind({{QStringLiteral("NUM"), h.numero}, {QStringLiteral("CMPT"), c}, {QStringLiteral("DATA"), h.data},
-                        {QStringLiteral("HORA"), h.hora}, {QStringLiteral("A"), h.atendimentosAmbulatoriais},
-                        {QStringLiteral("P"), h.procedimentosAmbulatoriais}, {QStringLiteral("H"), h.atendimentosHospitalares},
-                        {QStringLiteral("RC"), h.registrosConsolidados}, {QStringLiteral("C"), h.atendimentosConsolidados},
-                        {QStringLiteral("TOTAL"), h.totalAtendimentos}, {QStringLiteral("LIDOS"), h.registrosLidos},
-                        {QStringLiteral("INSERIDOS"), h.registrosInseridos}, {QStringLiteral("ST"), h.situacao}});
-        historico.execute();
+        TotalizarHistorico(principal, transacao, h, QStringLiteral("ST_ATENDIMENTO > '1'"));
+        h.registrosLidos = r.lidos;
+        h.situacao = comMovimento ? QStringLiteral("1") : QStringLiteral("0");
+        InserirHistorico(principal, transacao, h);
         db::Query resumo(principal, transacao,
                          QStringLiteral("UPDATE TB_EXPORTA SET QT_ATENDIMENTO_AMBULATORIAL = :A, QT_PROCEDIMENTO_AMBULATORIAL = :P,"
                                         " QT_ATENDIMENTO_INTERNACAO = :H, QT_REGISTRO_CONSOLIDADO = :RC,"

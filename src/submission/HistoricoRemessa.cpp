@@ -49,6 +49,58 @@ bool SemMovimento(const HistoricoRemessa& remessa)
     return remessa.tipo == TipoRemessa::Gerada && remessa.registrosLidos == 0;
 }
 
+void TotalizarHistorico(db::Connection& principal, db::Transaction& transacao, HistoricoRemessa& remessa,
+                        const QString& condicaoSituacao)
+{
+    db::Query totais(principal, transacao,
+                     QStringLiteral("SELECT"
+                                    " COUNT(CASE WHEN TP_ATENDIMENTO = 'I' AND CO_MODALIDADE = '01' AND DT_SAIDA IS NOT NULL THEN 1 END),"
+                                    " COALESCE(SUM(CASE WHEN TP_ATENDIMENTO = 'I' AND CO_MODALIDADE = '01' THEN QT_ATENDIMENTO END), 0),"
+                                    " COUNT(CASE WHEN TP_ATENDIMENTO = 'I' AND CO_MODALIDADE = '02' THEN 1 END),"
+                                    " COUNT(CASE WHEN TP_ATENDIMENTO = 'C' THEN 1 END),"
+                                    " COALESCE(SUM(CASE WHEN TP_ATENDIMENTO = 'C' THEN QT_ATENDIMENTO END), 0),"
+                                    " COUNT(*)"
+                                    " FROM TB_ATENDIMENTO WHERE DT_CMPT = :CMPT AND ")
+                         + condicaoSituacao);
+    totais.bind(QStringLiteral("CMPT"), remessa.competencia);
+    const db::Row t = *totais.fetchOne();
+    remessa.atendimentosAmbulatoriais = t.at(0).toInt();
+    remessa.procedimentosAmbulatoriais = t.at(1).toInt();
+    remessa.atendimentosHospitalares = t.at(2).toInt();
+    remessa.registrosConsolidados = t.at(3).toInt();
+    remessa.atendimentosConsolidados = t.at(4).toInt();
+    remessa.totalAtendimentos =
+        remessa.procedimentosAmbulatoriais + remessa.atendimentosHospitalares + remessa.atendimentosConsolidados;
+    remessa.registrosInseridos = t.at(5).toInt();
+}
+
+void InserirHistorico(db::Connection& principal, db::Transaction& transacao, HistoricoRemessa& h)
+{
+    const QString tipo = CodigoTipoRemessa(h.tipo);
+    db::Query ultimaHora(principal, transacao,
+                         QStringLiteral("SELECT MAX(HR_REMESSA) FROM TB_REMESSA WHERE NU_REMESSA = :NUM AND DT_CMPT = :CMPT"
+                                        " AND TP_REMESSA = :TIPO AND DT_REMESSA = :DATA"));
+    ultimaHora.bind({{QStringLiteral("NUM"), h.numero}, {QStringLiteral("CMPT"), h.competencia},
+                     {QStringLiteral("TIPO"), tipo}, {QStringLiteral("DATA"), h.data}});
+    if (const db::Value ultima = ultimaHora.fetchOne()->at(0); !ultima.isNull() && ultima.toTime() >= h.hora)
+        h.hora = ultima.toTime().addMSecs(1);
+    db::Query historico(principal, transacao,
+                        QStringLiteral("INSERT INTO TB_REMESSA (NU_REMESSA, DT_CMPT, TP_REMESSA, DT_REMESSA, HR_REMESSA,"
+                                       " QT_ATENDIMENTO_AMBULATORIAL, QT_PROCEDIMENTO_AMBULATORIAL, QT_ATENDIMENTO_HOSPITAL,"
+                                       " QT_REGISTRO_CONSOLIDADO, QT_ATENDIMENTO_CONSOLIDADO, QT_TOTAL_ATENDIMENTO,"
+                                       " QT_REGISTRO_LIDO, QT_REGISTRO_INSERIDO, ST_REMESSA)"
+                                       " VALUES (:NUM, :CMPT, :TIPO, :DATA, :HORA, :A, :P, :H, :RC, :C, :TOTAL, :LIDOS,"
+                                       " :INSERIDOS, :ST)"));
+    historico.bind({{QStringLiteral("NUM"), h.numero}, {QStringLiteral("CMPT"), h.competencia},
+                    {QStringLiteral("TIPO"), tipo}, {QStringLiteral("DATA"), h.data},
+                    {QStringLiteral("HORA"), h.hora}, {QStringLiteral("A"), h.atendimentosAmbulatoriais},
+                    {QStringLiteral("P"), h.procedimentosAmbulatoriais}, {QStringLiteral("H"), h.atendimentosHospitalares},
+                    {QStringLiteral("RC"), h.registrosConsolidados}, {QStringLiteral("C"), h.atendimentosConsolidados},
+                    {QStringLiteral("TOTAL"), h.totalAtendimentos}, {QStringLiteral("LIDOS"), h.registrosLidos},
+                    {QStringLiteral("INSERIDOS"), h.registrosInseridos}, {QStringLiteral("ST"), h.situacao}});
+    historico.execute();
+}
+
 HistoricoRemessas::HistoricoRemessas(db::Connection& principal)
     : leitura_(principal, db::Transaction::Access::ReadOnly),
       lista_(principal, leitura_, kLista),

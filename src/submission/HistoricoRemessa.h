@@ -40,6 +40,16 @@ struct HistoricoRemessa
 // whatever its counts say.
 bool SemMovimento(const HistoricoRemessa& remessa);
 
+// The counts of a history row, taken over the competence's records whose status meets
+// `condicaoSituacao` (program text, "ST_ATENDIMENTO > '1'"): the generation counts what it exported,
+// the import what it loaded. Number, date, time, records read and situation are the caller's.
+void TotalizarHistorico(db::Connection& principal, db::Transaction& transacao, HistoricoRemessa& remessa,
+                        const QString& condicaoSituacao);
+
+// Inserts the row in `transacao`. A row of the same number, competence, type and day already at or
+// after its time moves it just past that one, so two submissions of the same second keep both rows.
+void InserirHistorico(db::Connection& principal, db::Transaction& transacao, HistoricoRemessa& remessa);
+
 // The submission history as the history windows, the generation and the import read it. Reads on
 // a read-only transaction of its own, so asking never starts or waits on the main one, and sees
 // what was committed. Statements are prepared once. Database errors reach the caller.

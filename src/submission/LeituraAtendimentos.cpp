@@ -7,13 +7,20 @@ QString texto(const db::Row& l, const char* coluna)
     return l[QString::fromLatin1(coluna)].toString();
 }
 
+QString consultaChaves(const QString& condicaoSituacao, LeituraAtendimentos::Ordem ordem)
+{
+    QString sql = QStringLiteral("SELECT SQ_ATENDIMENTO FROM TB_ATENDIMENTO WHERE DT_CMPT = :CMPT");
+    if (!condicaoSituacao.isEmpty())
+        sql += QStringLiteral(" AND ") + condicaoSituacao;
+    return sql + (ordem == LeituraAtendimentos::Ordem::TipoESequencial ? QStringLiteral(" ORDER BY TP_ATENDIMENTO, SQ_ATENDIMENTO")
+                                                                        : QStringLiteral(" ORDER BY SQ_ATENDIMENTO"));
+}
+
 } // namespace
 
 LeituraAtendimentos::LeituraAtendimentos(db::Connection& principal, db::Transaction& transacao,
-                                         const QString& competencia, const QString& condicaoSituacao)
-    : chaves_(principal, transacao,
-              QStringLiteral("SELECT SQ_ATENDIMENTO FROM TB_ATENDIMENTO WHERE DT_CMPT = :CMPT AND ")
-                  + condicaoSituacao + QStringLiteral(" ORDER BY SQ_ATENDIMENTO")),
+                                         const QString& competencia, const QString& condicaoSituacao, Ordem ordem)
+    : chaves_(principal, transacao, consultaChaves(condicaoSituacao, ordem)),
       registro_(principal, transacao,
                 QStringLiteral("SELECT A.*, P.NU_PRONTUARIO AS PRONTUARIO_PACIENTE, P.NU_QEV, P.NO_PACIENTE,"
                                " P.DT_NASCIMENTO, P.TP_SEXO, P.DS_LOGRADOURO, P.NU_LOGRADOURO,"

@@ -164,7 +164,7 @@ TEST_F(CliTest, UsageErrorsExitTwoAndHelpAndVersionZero)
         EXPECT_TRUE(e.saida.isEmpty());
         EXPECT_TRUE(e.erro.contains("Uso: qiro01-cli")) << e.erro.toStdString();
     }
-    EXPECT_TRUE(executar({"exportar"}).erro.startsWith("Comando desconhecido: exportar\n"));
+    EXPECT_TRUE(executar({"enviar"}).erro.startsWith("Comando desconhecido: enviar\n"));
 
     const Execucao versao = executar({"--version"});
     EXPECT_EQ(versao.codigo, 0);
@@ -502,4 +502,103 @@ TEST_F(CliTest, GerarFazARemessaSoDeUmaCompetenciaVerificada)
     EXPECT_EQ(QDir(programa.file("BACKUP")).entryList(QDir::Files).size(), 1);
     auto principal = dbs.openMain();
     EXPECT_EQ(principal->selectValue("SELECT ST_ATENDIMENTO FROM TB_ATENDIMENTO WHERE SQ_ATENDIMENTO = 1").toString(), "3");
+}
+
+TEST_F(CliTest, ExportarGravaACompetenciaNoLayoutDoQiro01)
+{
+    TempFolder saida;
+    const QString arquivo = saida.file("QIR01_202403.txt");
+    EXPECT_EQ(executar({"--pasta", programa.path(), "exportar", "03/2024"}).codigo, 2);
+    EXPECT_EQ(executar({"--pasta", programa.path(), "exportar", "13/2024", arquivo}).codigo, 2);
+    EXPECT_EQ(executar({"--pasta", programa.path(), "exportar", "03/2024", " "}).codigo, 2);
+    {
+        auto principal = dbs.openMain();
+        principal->execute("INSERT INTO TB_ESTABELECIMENTO (CO_VRAK, NO_ESTABELECIMENTO, CO_MUNICIPIO)"
+                           " VALUES ('1234567', 'HOSPITAL DE TESTE', '355030')");
+        principal->transaction().commit();
+    }
+    const Execucao vazia = executar({"--pasta", programa.path(), "exportar", "03/2024", arquivo});
+    EXPECT_EQ(vazia.codigo, 1);
+    EXPECT_EQ(vazia.erro, QString::fromUtf8("NÃO EXISTE PRODUÇÃO!\n"));
+
+    {
+        auto principal = dbs.openMain();
+        principal->execute("INSERT INTO TB_ATENDIMENTO (SQ_ATENDIMENTO, DT_CMPT, TP_ATENDIMENTO, CO_PROCEDIMENTO,"
+                           " CO_FONTE_REMUNERACAO, QT_ATENDIMENTO, TP_INFORMACAO, TP_ZYV, ST_ATENDIMENTO)"
+                           " VALUES (1, '202403', 'C', '0301010072', '02', 3, 'D', 'S', '0')");
+        principal->transaction().commit();
+    }
+    const Execucao feita = executar({"--pasta", programa.path(), "exportar", "202403", arquivo});
+    EXPECT_EQ(feita.codigo, 0) << feita.erro.toStdString();
+    EXPECT_TRUE(feita.saida.startsWith("Atendimentos exportados: 1\n")) << feita.saida.toStdString();
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "2024031234567C0301010072003" "02" "000000\r\n");
+    f.close();
+
+    // A quantity the layout cannot hold: refused naming the record, the file left as it was.
+    {
+        auto principal = dbs.openMain();
+        principal->execute("UPDATE TB_ATENDIMENTO SET QT_ATENDIMENTO = 1500");
+        principal->transaction().commit();
+    }
+    const Execucao recusada = executar({"--pasta", programa.path(), "exportar", "03/2024", arquivo});
+    EXPECT_EQ(recusada.codigo, 1);
+    EXPECT_TRUE(recusada.erro.contains(QString::fromUtf8("ATENDIMENTO 1: O VALOR DE QT_ATENDIMENTO NÃO CABE NAS 3 POSIÇÕES"))) << recusada.erro.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "2024031234567C0301010072003" "02" "000000\r\n");
+}
+
+TEST_F(CliTest, ImportarRemessaEImportarVyxCarregamTudoOuNada)
+{
+    EXPECT_EQ(executar({"--pasta", programa.path(), "importar-remessa"}).codigo, 2);
+    EXPECT_EQ(executar({"--pasta", programa.path(), "importar-vyx"}).codigo, 2);
+    {
+        auto principal = dbs.openMain();
+        principal->execute("INSERT INTO TB_ESTABELECIMENTO (CO_VRAK, NO_ESTABELECIMENTO, CO_MUNICIPIO)"
+                           " VALUES ('1234567', 'HOSPITAL DE TESTE', '355030')");
+        principal->transaction().commit();
+    }
+    TempFolder arquivos;
+    const auto contar = [this](const char* sql) {
+        auto principal = dbs.openMain();
+        return principal->selectValue(QString::fromLatin1(sql)).toInt();
+    };
+    // A consolidated record and one whose quantity is no number.
+    arquivos.write("remessa.txt", "2024031234567C0301010072000003020000000\r\n2024031234567C030101007200000X020000000\r\n");
+    const Execucao recusada = executar({"--pasta", programa.path(), "importar-remessa", arquivos.file("remessa.txt")});
+    EXPECT_EQ(recusada.codigo, 1);
+    EXPECT_EQ(recusada.erro, QString::fromUtf8("ARQUIVO COM ERRO! DEVERÁ SER CORRIGIDO!\n"));
+    EXPECT_TRUE(recusada.saida.startsWith(QString::fromUtf8(" OBS: Para melhor visualização, utilize o Bloco de Notas.\n \n"
+                                                            " ERRO 1 Linha: 2\n")))
+        << recusada.saida.toStdString();
+    EXPECT_TRUE(recusada.saida.contains(QString::fromUtf8(" MSG: QUANTIDADE INVÁLIDA\n")));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM TB_ATENDIMENTO"), 0);
+
+    const Execucao comLog = executar(
+        {"--pasta", programa.path(), "importar-remessa", arquivos.file("remessa.txt"), "--log", arquivos.file("erros.txt")});
+    EXPECT_EQ(comLog.codigo, 1);
+    EXPECT_TRUE(comLog.saida.isEmpty()) << comLog.saida.toStdString();
+    QFile log(arquivos.file("erros.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().startsWith(" OBS: Para melhor visualiza\xE7\xE3o, utilize o Bloco de Notas.\r\n \r\n ERRO 1 Linha: 2\r\n"));
+
+    arquivos.write("certa.txt", "2024031234567C0301010072000003020000000\r\n");
+    const Execucao feita = executar({"--pasta", programa.path(), "importar-remessa", arquivos.file("certa.txt")});
+    EXPECT_EQ(feita.codigo, 0) << feita.erro.toStdString();
+    EXPECT_EQ(feita.erro, QString::fromUtf8("IMPORTADO COM SUCESSO!\n"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM TB_ATENDIMENTO WHERE TP_INFORMACAO = 'I'"), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM TB_REMESSA WHERE TP_REMESSA = 'I'"), 1);
+    EXPECT_EQ(QDir(programa.file("PROTOCOLO")).entryList(QDir::Files).size(), 1);
+
+    // The .VYX of another establishment changes nothing; the registered one's replaces the competence.
+    arquivos.write("7654321202403.VYX", "C202403030101007200000910000000\r\n");
+    const Execucao outro = executar({"--pasta", programa.path(), "importar-vyx", arquivos.file("7654321202403.VYX")});
+    EXPECT_EQ(outro.codigo, 1);
+    EXPECT_EQ(outro.erro, QString::fromUtf8("VRAK DO ARQUIVO DIFERENTE DO VRAK CADASTRADO!\n"));
+    arquivos.write("1234567202403.VYX", "C202403030101007200000910000000\r\n");
+    const Execucao vyx = executar({"--pasta", programa.path(), "importar-vyx", arquivos.file("1234567202403.VYX")});
+    EXPECT_EQ(vyx.codigo, 0) << vyx.erro.toStdString();
+    EXPECT_EQ(vyx.erro, QString::fromUtf8("IMPORTADO COM SUCESSO!\n"));
+    EXPECT_EQ(contar("SELECT SUM(QT_ATENDIMENTO) FROM TB_ATENDIMENTO WHERE DT_CMPT = '202403'"), 9);
 }

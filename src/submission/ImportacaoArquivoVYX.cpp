@@ -1,0 +1,111 @@
+#include "submission/ImportacaoArquivoVYX.h"
+
+#include "app/DMQIRO01.h"
+#include "submission/ArquivoRemessa.h"
+#include "submission/GravacaoImportacao.h"
+
+#include <QFileInfo>
+
+ImportacaoArquivoVYX::ImportacaoArquivoVYX(TDMQIRO01& dm) : dm_(dm) {}
+
+UFuncoes::Aviso ImportacaoArquivoVYX::Aviso(const ResultadoImportacaoVYX& r)
+{
+    using R = ResultadoImportacaoVYX;
+    switch (r.situacao) {
+    case R::Concluida: return {QStringLiteral("IMPORTADO COM SUCESSO!"), QStringLiteral("INFORMAÇÃO"), 3};
+    case R::ArquivoNaoInformado: return {QStringLiteral("ARQUIVO NÃO INFORMADO!")};
+    case R::VrakDiferente: return {QStringLiteral("VRAK DO ARQUIVO DIFERENTE DO VRAK CADASTRADO!")};
+    case R::CompetenciaInvalida: return {QStringLiteral("COMPETÊNCIA DO ARQUIVO INVÁLIDA!")};
+    case R::NaoEncontrado: return AvisoArquivoNaoEncontrado();
+    case R::Falhou:
+        return {QStringLiteral("ERRO AO IMPORTAR O ARQUIVO!")
+                    + (r.motivo.isEmpty() ? QString() : QStringLiteral("\r\n") + r.motivo),
+                QStringLiteral("ERRO"), 2};
+    }
+    return {};
+}
+
+ResultadoImportacaoVYX ImportacaoArquivoVYX::Executar(const QString& arquivo, const AcompanhamentoImportacaoRemessa& acompanhamento)
+{
+    using R = ResultadoImportacaoVYX;
+    R r;
+    const QString nome = arquivo.trimmed();
+    if (nome.isEmpty()) {
+        r.situacao = R::ArquivoNaoInformado;
+        return r;
+    }
+    const auto falhar = [&r](const QString& motivo) {
+        r.situacao = R::Falhou;
+        r.motivo = motivo;
+        return r;
+    };
+    db::Connection& principal = dm_.QIRO01();
+    db::Transaction transacao(principal);
+    try {
+        // The name carries the establishment (1 to 7) and the competence (8 to 13) before its extension.
+        const QString base = QFileInfo(nome).fileName().chopped(std::min<qsizetype>(4, QFileInfo(nome).fileName().size()));
+        if (!dm_.AtualizarEstabelecimento() || base.left(7) != dm_.VrakEstabelecimento.trimmed()) {
+            r.situacao = R::VrakDiferente;
+            return r;
+        }
+        r.competencia = base.mid(7, 6);
+        if (base.size() != 13 || !UFuncoes::ValidarCompetencia(r.competencia, QStringLiteral("AM"))) {
+            r.situacao = R::CompetenciaInvalida;
+            return r;
+        }
+        if (!QFileInfo(nome).isFile()) {
+            r.situacao = R::NaoEncontrado;
+            return r;
+        }
+        // The whole file is read and understood before the competence is touched.
+        QStringList linhas;
+        QString erro;
+        if (!LerLinhasArquivo(nome, linhas, erro))
+            return falhar(erro);
+        std::vector<std::pair<int, AtendimentoArquivo>> atendimentos;
+        for (int i = 0; i < linhas.size(); ++i) {
+            if (linhas.at(i).trimmed().isEmpty())
+                continue;
+            AtendimentoLido lido = ArquivoRemessa::Ler(linhas.at(i));
+            if (!lido.ok())
+                return falhar(QStringLiteral("Linha: %1 %2").arg(i + 1).arg(lido.erro));
+            AtendimentoArquivo& a = lido.atendimento;
+            if (!a.consolidado() && a.modalidade == u"01") {
+                if (!a.saida.isValid())
+                    a.saida = a.admissao;
+                a.motivoSaida = QStringLiteral("18");
+            }
+            atendimentos.emplace_back(i + 1, std::move(a));
+        }
+        if (acompanhamento.definirTotal)
+            acompanhamento.definirTotal(qint64(atendimentos.size()));
+
+        UFuncoes::Consultas consultas(dm_.QIRO01TABS(), principal);
+        GravacaoImportacao gravacao(principal, transacao);
+        db::Query apagar(principal, transacao, QStringLiteral("DELETE FROM TB_ATENDIMENTO WHERE DT_CMPT = :CMPT"));
+        apagar.bind(QStringLiteral("CMPT"), r.competencia);
+        apagar.execute();
+        for (const auto& [linha, a] : atendimentos) {
+            try {
+                QString tipoZyv;
+                consultas.LocalizarProcedimento(a.procedimento, tipoZyv);
+                if (!a.consolidado() && a.paciente)
+                    gravacao.GravarPaciente(a.prontuario, *a.paciente);
+                gravacao.GravarAtendimento(a, tipoZyv);
+            } catch (const db::Error& e) {
+                transacao.rollback();
+                return falhar(QStringLiteral("Linha: %1 %2").arg(linha).arg(e.text().simplified()));
+            }
+            ++r.lidos;
+            if (acompanhamento.avancar)
+                acompanhamento.avancar(r.lidos);
+        }
+        transacao.commit();
+    } catch (const std::exception& e) {
+        if (transacao.isActive())
+            transacao.rollback();
+        const auto* banco = dynamic_cast<const db::Error*>(&e);
+        return falhar(banco ? banco->text().simplified() : QString::fromUtf8(e.what()));
+    }
+    return r;
+}

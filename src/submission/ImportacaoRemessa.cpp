@@ -1,0 +1,455 @@
+#include "submission/ImportacaoRemessa.h"
+
+#include "app/DMQIRO01.h"
+#include "data/PreparedStatements.h"
+#include "submission/ArquivoCompactado.h"
+#include "submission/GravacaoImportacao.h"
+#include "submission/GravadorTexto.h"
+#include "submission/LinhaRemessaImportacao.h"
+#include "submission/ProtocoloRemessa.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kAsteriscos(73, u'*');
+const QString kMotivosObito = QStringLiteral("41,42,43,65,66,67");
+
+bool soZeros(const QString& v)
+{
+    for (QChar c : v)
+        if (c != u'0')
+            return false;
+    return true;
+}
+
+bool soDigitos(const QString& v)
+{
+    if (v.isEmpty())
+        return false;
+    for (QChar c : v)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+// A ddmmyyyy column: not set when blank or zeros; `valida` false when it holds no date.
+QDate dataDaColuna(const QString& v, bool& valida)
+{
+    valida = true;
+    if (soZeros(v))
+        return {};
+    const QDate d = QDate::fromString(v, QStringLiteral("ddMMyyyy"));
+    valida = d.isValid();
+    return d;
+}
+
+// The record a checked line stores: exit not set unless given, an ambulatory stay leaving the day it
+// began with reason "18".
+AtendimentoArquivo atendimentoDaLinha(const LinhaRemessaImportacao& l, QString& dataInvalida)
+{
+    AtendimentoArquivo a;
+    a.competencia = l.competencia;
+    a.tipo = l.tipo;
+    a.procedimento = l.procedimento;
+    a.quantidade = l.quantidade.toLongLong();
+    a.fonte = l.fonte;
+    a.operadora = l.operadora;
+    if (a.consolidado())
+        return a;
+    bool valida = true;
+    const auto data = [&](const QString& v) {
+        const QDate d = dataDaColuna(v, valida);
+        if (!valida && dataInvalida.isEmpty())
+            dataInvalida = v;
+        return d;
+    };
+    a.admissao = data(l.admissao);
+    a.saida = data(l.saida);
+    a.modalidade = l.modalidade;
+    a.motivoSaida = l.motivoSaida;
+    if (a.modalidade == u"01") {
+        a.saida = a.admissao;
+        a.motivoSaida = QStringLiteral("18");
+    }
+    a.diasUti = l.diasUti.toInt();
+    a.cidPrincipal = l.cidPrincipal;
+    a.cidSecundario = l.cidSecundario;
+    a.cnpj = l.cnpj;
+    a.cnpjFonte = l.cnpjFonte;
+    a.beneficiario = l.beneficiario;
+    a.documentoObito = l.documentoObito;
+    a.tiss = l.tiss;
+    a.prontuario = l.prontuario;
+    bool ok = false;
+    if (const int n = l.registrosCivis.toInt(&ok); ok)
+        a.registrosCivis = n;
+    a.descricaoGenerico = l.descricaoGenerico;
+    for (const QString& dnv : l.dnvs)
+        a.dnvs << dnv;
+    PacienteArquivo p;
+    p.qev = l.qev;
+    p.nome = l.nome;
+    p.nascimento = data(l.nascimento);
+    p.sexo = l.sexo;
+    p.logradouro = l.logradouro;
+    p.numero = l.numero;
+    p.complemento = l.complemento;
+    p.cep = l.cep;
+    p.municipio = l.municipio;
+    p.uf = l.uf;
+    a.paciente = p;
+    return a;
+}
+
+// The error log: numbered blocks, each naming the file's line.
+class LogErros
+{
+public:
+    LogErros() : linhas_{QStringLiteral(" OBS: Para melhor visualização, utilize o Bloco de Notas."), QStringLiteral(" ")} {}
+
+    void Bloco(int linha, const QStringList& detalhes, const QString& mensagem)
+    {
+        linhas_ << QStringLiteral(" ERRO %1 Linha: %2").arg(++erros_).arg(linha);
+        linhas_ << detalhes << mensagem << kAsteriscos;
+    }
+    int Erros() const { return erros_; }
+    const QStringList& Linhas() const { return linhas_; }
+
+private:
+    QStringList linhas_;
+    int erros_ = 0;
+};
+
+// Checks a line in order; every failed check leaves its block. Answers whether the line passed.
+bool conferir(const LinhaRemessaImportacao& l, int numero, const QString& referencia, const QString& vrak,
+              const QString& dataInvalida, LogErros& log)
+{
+    const int antes = log.Erros();
+    const QString nome = QStringLiteral(" Nome do Paciente: ") + l.nome;
+    const QString procedimento = QStringLiteral(" Procedimento: ") + l.procedimento;
+    const bool consolidado = l.tipo == u"C";
+    if (!consolidado && l.tipo != u"I")
+        log.Bloco(numero, {QStringLiteral(" Tipo Atendimento: ") + l.tipo, nome},
+                  QStringLiteral(" MSG: TIPO DE ATENDIMENTO INVÁLIDO"));
+    if (l.vrak != vrak)
+        log.Bloco(numero, {QStringLiteral(" VRAK: ") + l.vrak, procedimento, nome},
+                  QStringLiteral(" MSG: VRAK DIFERENTE DO CADASTRO"));
+    const bool competenciaValida = UFuncoes::ValidarCompetencia(l.competencia, QStringLiteral("AM"));
+    if (competenciaValida && l.competencia != referencia)
+        log.Bloco(numero, {QStringLiteral(" Competência: ") + l.competencia, procedimento, nome},
+                  QStringLiteral(" MSG: COMPETÊNCIAS DIFERENTES NO ARQUIVO"));
+    if (!competenciaValida)
+        log.Bloco(numero, {QStringLiteral(" Competência:  ") + l.competencia, procedimento, nome},
+                  QStringLiteral(" MSG: COMPETÊNCIA INVÁLIDA"));
+    if (soZeros(l.procedimento))
+        log.Bloco(numero, {QStringLiteral(" Competência: ") + l.competencia, procedimento, nome},
+                  QStringLiteral(" MSG: PROCEDIMENTO NÃO INFORMADO"));
+    if (!UFuncoes::NumeroPositivo(l.quantidade))
+        log.Bloco(numero,
+                  {procedimento + QStringLiteral(" Competência:  ") + l.competencia + QStringLiteral(" Quantidade:   ")
+                       + l.quantidade,
+                   nome},
+                  QStringLiteral(" MSG: QUANTIDADE INVÁLIDA"));
+    const QString prontuario =
+        QStringLiteral(" Prontuário: ") + l.prontuario + QStringLiteral(" Competência: ") + l.competencia;
+    if (!consolidado) {
+        if (!soZeros(l.prontuario)) {
+            if (soZeros(l.admissao))
+                log.Bloco(numero, {prontuario, nome}, QStringLiteral(" MSG: DATA ADMISSAO NÃO INFORMADA"));
+            else if (l.diasUti != u"000" && !soDigitos(l.diasUti))
+                log.Bloco(numero, {QStringLiteral(" Coluna 507 Diferente do layout. Permitido Somente números!")},
+                          QStringLiteral(" MSG: Quantidade de Dias da UTI"));
+        } else {
+            log.Bloco(numero, {prontuario, nome}, QStringLiteral(" MSG: PRONTUÁRIO NÃO INFORMADO"));
+        }
+        // A date that is no date would otherwise stop the whole file without naming its line.
+        if (!dataInvalida.isEmpty())
+            log.Bloco(numero, {prontuario, nome}, QStringLiteral(" MSG: DATA INVÁLIDA: ") + dataInvalida);
+    } else if (l.competencia < u"201207" && l.fonte != u"00") {
+        log.Bloco(numero,
+                  {procedimento + QStringLiteral(" Competência:  ") + l.competencia + QStringLiteral(" Quantidade:   ")
+                   + l.quantidade},
+                  QStringLiteral(" MSG: ") + l.fonte + QStringLiteral("-Fonte Remuneração preenchida. Período anteriror à 07/2012"));
+    }
+    return log.Erros() == antes;
+}
+
+// A record of the file takes the place of the matching ones already stored.
+void substituir(db::PreparedStatements& sql, db::Transaction& t, const AtendimentoArquivo& a)
+{
+    if (!a.consolidado()) {
+        QString condicao = QStringLiteral(
+            "TP_ATENDIMENTO = 'I' AND DT_CMPT = :CMPT AND NU_PRONTUARIO = :PRONT AND CO_FONTE_REMUNERACAO = :FONTE"
+            " AND DT_ADMISSAO = :ADM AND CO_PROCEDIMENTO = :PROC");
+        db::Params p{{QStringLiteral("CMPT"), a.competencia}, {QStringLiteral("PRONT"), a.prontuario},
+                     {QStringLiteral("FONTE"), a.fonte}, {QStringLiteral("ADM"), a.admissao},
+                     {QStringLiteral("PROC"), a.procedimento}};
+        if (a.saida.isValid()) {
+            condicao += QStringLiteral(" AND DT_SAIDA = :SAIDA");
+            p.emplace_back(QStringLiteral("SAIDA"), a.saida);
+        }
+        db::Query& apagar = sql(t, QStringLiteral("DELETE FROM TB_ATENDIMENTO WHERE ") + condicao);
+        apagar.bind(p);
+        apagar.execute();
+        return;
+    }
+    const bool comOperadora = a.fonte == u"01";
+    const db::Value operadora = soZeros(a.operadora) ? db::Value() : db::Value(a.operadora);
+    const QString base = QStringLiteral("TP_ATENDIMENTO = 'C' AND CO_PROCEDIMENTO = :PROC AND DT_CMPT = :CMPT");
+    const QString daOperadora = QStringLiteral(" AND CO_OPERADORA IS NOT DISTINCT FROM :OPER");
+    db::Params p{{QStringLiteral("PROC"), a.procedimento}, {QStringLiteral("CMPT"), a.competencia}};
+    if (comOperadora)
+        p.emplace_back(QStringLiteral("OPER"), operadora);
+    db::Params comFonte = p;
+    comFonte.emplace_back(QStringLiteral("FONTE"), a.fonte);
+    const QString daFonte = QStringLiteral(" AND CO_FONTE_REMUNERACAO = :FONTE");
+    const QString extra = comOperadora ? daOperadora : QString();
+    if (!sql.exists(QStringLiteral("SELECT 1 FROM TB_ATENDIMENTO WHERE ") + base + daFonte + extra, comFonte))
+        return;
+    // Payment source "00" stands for any: its rows replace the procedure's rows of every source.
+    const bool todasFontes = a.fonte == u"00";
+    db::Query& apagar = sql(t, QStringLiteral("DELETE FROM TB_ATENDIMENTO WHERE ") + base + (todasFontes ? QString() : daFonte) + extra);
+    apagar.bind(todasFontes ? p : comFonte);
+    apagar.execute();
+}
+
+struct ArquivoLido
+{
+    ResultadoImportacaoRemessa::Situacao situacao = ResultadoImportacaoRemessa::Concluida;
+    QStringList linhas;
+    QString motivo;
+};
+
+// The lines of the file, or of the text file of the same name inside a ZIP, taken out into a
+// private folder: the user's folder is never written.
+ArquivoLido lerArquivo(const QString& arquivo)
+{
+    ArquivoLido r;
+    const QFileInfo info(arquivo);
+    if (!info.isFile()) {
+        r.situacao = ResultadoImportacaoRemessa::NaoEncontrado;
+        return r;
+    }
+    QString texto = arquivo;
+    QTemporaryDir pasta;
+    if (arquivo.right(3).compare(QStringLiteral("ZIP"), Qt::CaseInsensitive) == 0) {
+        r.situacao = ResultadoImportacaoRemessa::NaoDescompactado;
+        if (!pasta.isValid()) {
+            r.motivo = pasta.errorString();
+            return r;
+        }
+        const QString base = info.fileName().chopped(3);
+        texto = pasta.filePath(base + QStringLiteral("txt"));
+        for (const QString& membro : {base + QStringLiteral("txt"), base + QStringLiteral("TXT")}) {
+            QFile saida(texto);
+            if (!saida.open(QIODevice::WriteOnly)) {
+                r.motivo = saida.errorString();
+                return r;
+            }
+            try {
+                ArquivoCompactado::Ler(arquivo, membro, QString(), [&saida](QByteArrayView bloco) {
+                    if (saida.write(bloco.data(), bloco.size()) != bloco.size())
+                        throw ErroArquivoCompactado(ErroArquivoCompactado::Motivo::Gravacao, saida.errorString());
+                });
+                r.motivo.clear();
+                break;
+            } catch (const ErroArquivoCompactado& e) {
+                if (r.motivo.isEmpty() || e.motivo() != ErroArquivoCompactado::Motivo::MembroAusente)
+                    r.motivo = e.mensagem();
+            }
+        }
+        if (!r.motivo.isEmpty())
+            return r;
+        r.situacao = ResultadoImportacaoRemessa::Concluida;
+    }
+    if (!LerLinhasArquivo(texto, r.linhas, r.motivo))
+        r.situacao = ResultadoImportacaoRemessa::Falhou;
+    return r;
+}
+
+} // namespace
+
+bool LerLinhasArquivo(const QString& arquivo, QStringList& linhas, QString& erro)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        erro = f.errorString();
+        return false;
+    }
+    LeitorTexto leitor(f);
+    QString linha;
+    while (leitor.LerLinha(linha))
+        linhas << linha;
+    erro = leitor.errorString();
+    return erro.isEmpty();
+}
+
+UFuncoes::Aviso AvisoArquivoNaoEncontrado()
+{
+    return {QStringLiteral("ARQUIVO NÃO ENCONTRADO!\r\nVERIFIQUE SE O CAMINHO INDICADO ESTÁ CORRETO!")};
+}
+
+ImportacaoRemessa::ImportacaoRemessa(TDMQIRO01& dm) : dm_(dm) {}
+
+UFuncoes::Aviso ImportacaoRemessa::Aviso(const ResultadoImportacaoRemessa& r)
+{
+    using R = ResultadoImportacaoRemessa;
+    const QString motivo = r.motivo.isEmpty() ? QString() : QStringLiteral("\r\n") + r.motivo;
+    switch (r.situacao) {
+    case R::Concluida: return {};
+    case R::ArquivoNaoInformado: return {QStringLiteral("ARQUIVO NÃO INFORMADO!")};
+    case R::NaoDescompactado: return {QStringLiteral("NÃO FOI POSSÍVEL DESCOMPACTAR O ARQUIVO!") + motivo};
+    case R::NaoEncontrado: return AvisoArquivoNaoEncontrado();
+    case R::Vazio: return {QStringLiteral("ARQUIVO VAZIO!"), QStringLiteral("ATENÇÃO"), 1};
+    case R::ComErro: return {QStringLiteral("ARQUIVO COM ERRO! DEVERÁ SER CORRIGIDO!"), QStringLiteral("ERRO"), 2};
+    case R::ErroGravacao: return {r.motivo, QStringLiteral("ERRO"), 2};
+    case R::Falhou: return {QStringLiteral("ERRO AO IMPORTAR O ARQUIVO!") + motivo, QStringLiteral("ERRO"), 2};
+    }
+    return {};
+}
+
+bool ImportacaoRemessa::SalvarLog(const QStringList& log, const QString& arquivo, QString* erro)
+{
+    QSaveFile f(arquivo);
+    QString motivo;
+    if (f.open(QIODevice::WriteOnly)) {
+        GravadorTexto gravador(f);
+        if (gravador.EscreverLinhas(log) && gravador.Concluir() && f.commit())
+            return true;
+        motivo = gravador.errorString().isEmpty() ? f.errorString() : gravador.errorString();
+    } else {
+        motivo = f.errorString();
+    }
+    if (erro)
+        *erro = motivo;
+    return false;
+}
+
+ResultadoImportacaoRemessa ImportacaoRemessa::Executar(const QString& arquivo, const AcompanhamentoImportacaoRemessa& acompanhamento)
+{
+    using R = ResultadoImportacaoRemessa;
+    R r;
+    const QString nome = arquivo.trimmed();
+    if (nome.isEmpty()) {
+        r.situacao = R::ArquivoNaoInformado;
+        return r;
+    }
+    ArquivoLido lido = lerArquivo(nome);
+    if (lido.situacao != R::Concluida) {
+        r.situacao = lido.situacao;
+        r.motivo = lido.motivo;
+        return r;
+    }
+    const QStringList& linhas = lido.linhas;
+    r.lidos = linhas.size();
+    if (linhas.isEmpty()) {
+        r.situacao = R::Vazio;
+        return r;
+    }
+    if (acompanhamento.definirTotal)
+        acompanhamento.definirTotal(r.lidos);
+
+    db::Connection& principal = dm_.QIRO01();
+    db::Transaction transacao(principal);
+    int numero = 0;
+    try {
+        if (!dm_.AtualizarEstabelecimento()) {
+            r.situacao = R::Falhou;
+            r.motivo = QStringLiteral("ESTABELECIMENTO NÃO CADASTRADO!");
+            return r;
+        }
+        const QString vrak = dm_.VrakEstabelecimento.trimmed();
+        UFuncoes::Consultas consultas(dm_.QIRO01TABS(), principal);
+        db::PreparedStatements sql(principal);
+        GravacaoImportacao gravacao(principal, transacao);
+        LogErros log;
+        for (const QString& texto : linhas) {
+            ++numero;
+            if (!texto.trimmed().isEmpty()) {
+                const LinhaRemessaImportacao l = LinhaRemessaImportacao::Ler(texto);
+                if (numero == 1) {
+                    r.competencia = l.competencia;
+                    r.numero = l.vrak + l.competencia;
+                }
+                QString dataInvalida;
+                const AtendimentoArquivo a = atendimentoDaLinha(l, dataInvalida);
+                // Once a line is refused nothing will stay: the rest is only checked.
+                if (conferir(l, numero, r.competencia, vrak, dataInvalida, log) && log.Erros() == 0) {
+                    QString tipoZyv;
+                    consultas.LocalizarProcedimento(a.procedimento, tipoZyv);
+                    bool pacienteGravado = true;
+                    if (!a.consolidado()) {
+                        try {
+                            gravacao.GravarPaciente(a.prontuario, *a.paciente);
+                        } catch (const db::Error& e) {
+                            pacienteGravado = false;
+                            log.Bloco(numero,
+                                      {QStringLiteral(" Prontuário: ") + l.prontuario + QStringLiteral(" Competência: ")
+                                           + l.competencia,
+                                       QStringLiteral(" Nome do Paciente: ") + l.nome},
+                                      QStringLiteral(" MSG: ERRO AO GRAVAR O PACIENTE: ") + e.text().simplified());
+                        }
+                    }
+                    if (pacienteGravado) {
+                        try {
+                            substituir(sql, transacao, a);
+                            gravacao.GravarAtendimento(a, tipoZyv);
+                        } catch (const db::Error& e) {
+                            transacao.rollback();
+                            r.situacao = R::ErroGravacao;
+                            r.motivo = QStringLiteral("Linha: %1 %2").arg(numero).arg(e.text().simplified());
+                            return r;
+                        }
+                    }
+                }
+            }
+            if (acompanhamento.avancar)
+                acompanhamento.avancar(numero);
+        }
+        if (log.Erros() > 0) {
+            transacao.rollback();
+            r.situacao = R::ComErro;
+            r.log = log.Linhas();
+            return r;
+        }
+        HistoricoRemessa h;
+        h.numero = r.numero;
+        h.competencia = r.competencia;
+        h.tipo = TipoRemessa::Recebida;
+        h.data = dm_.DataConexao;
+        h.hora = Agora().time();
+        TotalizarHistorico(principal, transacao, h, QStringLiteral("ST_ATENDIMENTO = '0'"));
+        h.registrosLidos = r.lidos;
+        h.situacao = QStringLiteral("1");
+        InserirHistorico(principal, transacao, h);
+        transacao.commit();
+        r.remessa = h;
+    } catch (const std::exception& e) {
+        if (transacao.isActive())
+            transacao.rollback();
+        r.situacao = R::Falhou;
+        const auto* banco = dynamic_cast<const db::Error*>(&e);
+        r.motivo = banco ? banco->text().simplified() : QString::fromUtf8(e.what());
+        return r;
+    }
+
+    // The import stands from here on: a protocol that cannot be saved is told, not undone.
+    try {
+        HistoricoRemessas historico(principal);
+        const std::optional<HistoricoRemessa> ultima = historico.Ultima(r.numero, r.competencia, TipoRemessa::Recebida);
+        const protocolo::DadosProtocolo dados = protocolo::LerDadosProtocolo(
+            principal, ultima.value_or(*r.remessa), protocolo::TituloImportados(), dm_.DataConexao);
+        const QString pdf =
+            protocolo::ArquivoProtocoloPdf(dm_.PastaSistema, protocolo::PrefixoProtocoloImportacao(), Agora());
+        if (protocolo::SalvarProtocoloPdf(dados, pdf, &r.erroProtocolo))
+            r.protocolo = pdf;
+    } catch (const db::Error& e) {
+        r.erroProtocolo = e.text().simplified();
+    }
+    return r;
+}
