@@ -94,6 +94,7 @@ MOTIVOS = [
     ("12", "Alta melhorado"),
     ("14", "Alta a pedido"),
     ("15", "Alta com previsão de retorno para acompanhamento do paciente"),
+    ("18", "Alta por outros motivos"),
     ("21", "Permanência por características próprias da doença"),
     ("31", "Transferência para outro estabelecimento"),
     ("41", "Óbito com declaração de óbito fornecida pelo médico assistente"),

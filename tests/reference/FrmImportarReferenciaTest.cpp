@@ -570,7 +570,7 @@ TEST_F(ImportacaoTest, TheSamplesLoadInEveryForm)
         {janela<TFrmImportarProcedimentoGenerico>(), "tb_procedimento_nzyv.txt", "tb_procedimento_nzyv.zip",
          "SELECT COUNT(*) FROM TB_PROCEDIMENTO WHERE TP_ZYV = 'N'", 5},
         {janela<TFrmImportarMotivoEncerramento>(), "MOTIVOENCERRAMENTO.TXT", "MOTIVOENCERRAMENTO.zip",
-         "SELECT COUNT(*) FROM TB_MOTIVO_SAIDA", 12},
+         "SELECT COUNT(*) FROM TB_MOTIVO_SAIDA", 13},
     };
     const QDir amostrasDir(QStringLiteral(QIRO_SOURCE_DIR "/samples/referencia"));
     for (const Amostra& a : amostras) {
