@@ -3,6 +3,6 @@
 class TDMQIRO01;
 class TFrmPrincipal;
 
-// RELATÓRIOS → ATENDIMENTO and RELATÓRIOS → ATENDIMENTO COM PROCEDIMENTO GENÉRICO: each opens its
-// filter window modally over the main window.
+// RELATÓRIOS → ATENDIMENTO, ATENDIMENTO COM PROCEDIMENTO GENÉRICO, PACIENTE and INDICADORES: each
+// opens its filter window modally over the main window.
 void RegistrarComandosRelatorio(TFrmPrincipal& principal, TDMQIRO01& dm);
