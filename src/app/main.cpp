@@ -9,6 +9,7 @@
 #include "reference/ComandosReferencia.h"
 #include "reports/ComandosRelatorio.h"
 #include "submission/ComandosRemessa.h"
+#include "transfer/ComandosTransferencia.h"
 
 int main(int argc, char** argv)
 {
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     RegistrarComandosReferencia(aplicacao.Principal(), aplicacao.DM());
     RegistrarComandosRelatorio(aplicacao.Principal(), aplicacao.DM());
     RegistrarComandosRemessa(aplicacao.Principal(), aplicacao.DM());
+    RegistrarComandosTransferencia(aplicacao.Principal(), aplicacao.DM());
     aplicacao.Principal().showMaximized();
     return app.exec();
 }

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "submission/ArquivoRemessa.h"
+#include "submission/AtendimentoArquivo.h"
+#include "submission/GravadorTexto.h"
+
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The exchange files that carry patients and care records from one installation of the
+// establishment to another: Windows-1252 text, every line ended by CR LF, fixed-width fields.
+//
+// - patients: a header line (the version and the file's marker), then one line of 167 characters
+//   per patient;
+// - individual care records: no header, one line of 604 characters per record, its patient and its
+//   live-birth declarations included;
+// - consolidated care records: no header, one line of 35 characters per record.
+//
+// An absent value travels as zeros (codes, numbers, dates) or blanks (texts) of its width. A value
+// wider than its field is never cut and never allowed to push the fields after it out of place:
+// the record is refused, named.
+namespace ArquivoTroca {
+
+inline constexpr int LarguraPaciente = 167;
+inline constexpr int LarguraIndividual = 604;
+inline constexpr int LarguraConsolidado = 35;
+
+// The program's version as the header writes it ("2033"): the files are written with it, and a
+// header from it onwards is taken without looking at its marker.
+int VersaoArquivo();
+
+// What a patient file carries after the version, so that an older file is told from any text file
+// that happens to begin with four digits. Eight capital letters and "$"; nothing else spells it.
+inline const QString MarcadorPaciente = QStringLiteral("PACIENTE$");
+
+// "2033PACIENTE$"
+QString CabecalhoPaciente();
+// The first four characters are a number; below the version the marker must follow it exactly.
+bool CabecalhoPacienteValido(const QString& linha);
+
+// --- Writing ---
+
+// The patient's line; `prontuario` is its NU_PRONTUARIO.
+LinhaGerada LinhaPaciente(const QString& prontuario, const PacienteArquivo& paciente);
+// The record's line, individual or consolidated as its TP_ATENDIMENTO says; `vrak` is the
+// establishment's code, written unchanged. A record without its patient row gets blanks and zeros
+// in the patient's columns, so every line keeps its width.
+LinhaGerada LinhaAtendimento(const AtendimentoArquivo& atendimento, const QString& vrak);
+
+// Writes exchange lines to a device; the first record that does not fit, or that the code page
+// cannot hold, stops it, named, and nothing more is written.
+class GravadorArquivoTroca
+{
+public:
+    explicit GravadorArquivoTroca(QIODevice& destino) : texto_(destino) {}
+
+    bool CabecalhoPaciente();
+    bool Paciente(const QString& prontuario, const PacienteArquivo& paciente);
+    bool Atendimento(const AtendimentoArquivo& atendimento, const QString& vrak);
+    // Hands what a file still buffers to the system; call before closing.
+    bool Concluir();
+
+    QString errorString() const { return erro_; }
+
+private:
+    bool escrever(const LinhaGerada& linha, const QString& registro);
+    bool falhar(const QString& erro);
+
+    GravadorTexto texto_;
+    QString erro_;
+};
+
+// --- Reading ---
+
+// Reads all lines of an exchange file. A file in another encoding is refused as a whole rather than
+// stored with garbled names: a line that holds multibyte UTF-8 (accents saved by an editor that
+// writes UTF-8) makes errorString() name it.
+class LeitorArquivoTroca
+{
+public:
+    explicit LeitorArquivoTroca(QIODevice& origem) : origem_(origem) {}
+
+    bool LerLinhas(QStringList& linhas);
+    QString errorString() const { return erro_; }
+
+private:
+    QIODevice& origem_;
+    QString erro_;
+};
+
+// True when the bytes are valid UTF-8 and hold at least one multibyte character: text in that
+// encoding, which Windows-1252 would read as other letters.
+bool ConteudoUtf8(const QByteArray& bytes);
+
+// The fields of a patient line, as the import takes them: trimmed, and the record number, health
+// card, birth date, municipality and postal code brought back to their widths with "0" in front.
+struct CamposPaciente
+{
+    QString prontuario, qev, nome, nascimento, sexo, logradouro, numero, complemento, municipio, uf, cep;
+};
+CamposPaciente LerPaciente(const QString& linha);
+
+// The fields of an individual line, as the import checks and stores them: trimmed, codes and
+// numbers brought back to their widths with "0" in front.
+struct CamposIndividual
+{
+    QString tipo, vrak, competencia, procedimento, quantidade, fonte, operadora, admissao, saida, modalidade,
+        motivoSaida, dias, cidPrincipal, cidSecundario, cnpj, cnpjFonte, beneficiario, documentoObito, tiss,
+        prontuario, qev, nome, nascimento, sexo, logradouro, numero, complemento, cep, municipio, uf,
+        registrosCivis, descricaoGenerico;
+    QStringList dnvs; // the five slots, trimmed
+};
+CamposIndividual LerIndividual(const QString& linha);
+
+// The record the individual line stores: zeros and blanks are absent values, dates that do not
+// convert are left out, numbers that are not numbers count 0. The patient is absent when the line's
+// patient block is all blanks and zeros (a record exported without its patient row).
+AtendimentoArquivo AtendimentoIndividual(const CamposIndividual& campos);
+
+struct CamposConsolidado
+{
+    QString tipo, vrak, competencia, procedimento, quantidade, fonte, operadora;
+};
+CamposConsolidado LerConsolidado(const QString& linha);
+
+// A YYYYMMDD field: not set when all zeros, or when it is no date.
+QDate DataDoCampo(const QString& campo);
+bool SoZeros(const QString& valor);
+bool SoDigitos(const QString& valor);
+
+} // namespace ArquivoTroca
