@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -15,15 +16,6 @@ bool ehDigito(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-bool soDigitos(QStringView t)
-{
-    if (t.isEmpty())
-        return false;
-    for (const QChar c : t)
-        if (!ehDigito(c))
-            return false;
-    return true;
-}
 
 // A whole number as typed: leading blanks, an optional sign, then digits and nothing else.
 std::optional<int> inteiro(QStringView t)
@@ -34,7 +26,7 @@ std::optional<int> inteiro(QStringView t)
     bool negativo = false;
     if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
         negativo = t[i++] == u'-';
-    if (!soDigitos(t.mid(i)))
+    if (!SoDigitos(t.mid(i)))
         return std::nullopt;
     qint64 valor = 0;
     for (const QChar c : t.mid(i)) {
@@ -56,7 +48,7 @@ int digito(QChar c)
 // Sum of digit(i) x weight(i) over the first n positions of two digit texts.
 int somaPonderada(QStringView digitos, QStringView pesos, int n)
 {
-    if (n < 0 || digitos.size() < n || pesos.size() < n || !soDigitos(digitos.first(n)) || !soDigitos(pesos.first(n)))
+    if (n < 0 || digitos.size() < n || pesos.size() < n || !SoDigitos(digitos.first(n)) || !SoDigitos(pesos.first(n)))
         throw std::invalid_argument("DigitoModulo11: digits and weights must hold n digits");
     int s = 0;
     for (int i = 0; i < n; ++i)
@@ -139,14 +131,14 @@ QString DigitoModulo11(const QString& digitos, int n, const QString& pesos)
 
 bool ValidarVrak(const QString& codigo)
 {
-    if (codigo.size() <= 5 || !soDigitos(codigo) || codigo.count(u'0') == codigo.size())
+    if (codigo.size() <= 5 || !SoDigitos(codigo) || codigo.count(u'0') == codigo.size())
         return false;
     return DigitoModulo11(codigo.left(6), 6, QStringLiteral("765432")) == codigo;
 }
 
 bool ValidarCnpj(const QString& cnpj)
 {
-    if (cnpj.size() < 12 || !soDigitos(QStringView(cnpj).first(12)))
+    if (cnpj.size() < 12 || !SoDigitos(QStringView(cnpj).first(12)))
         return false;
     QString esperado = cnpj.left(12);
     for (const QStringView pesos : {QStringView(u"543298765432"), QStringView(u"6543298765432")}) {
@@ -158,7 +150,7 @@ bool ValidarCnpj(const QString& cnpj)
 
 bool ValidarQev(const QString& qev)
 {
-    if (!soDigitos(qev) || qev.startsWith(u'0')) // also rejects the value 0
+    if (!SoDigitos(qev) || qev.startsWith(u'0')) // also rejects the value 0
         return false;
     if (qev.startsWith(u'7') || qev.startsWith(u'8') || qev.startsWith(u'9'))
         return ValidarQevProvisorio(qev);
@@ -186,7 +178,7 @@ bool ValidarQev(const QString& qev)
 bool ValidarQevProvisorio(const QString& qev)
 {
     // Exactly 15 digits: a longer number must not pass on its first fifteen.
-    if (qev.size() != 15 || !soDigitos(qev))
+    if (qev.size() != 15 || !SoDigitos(qev))
         return false;
     int s = 0;
     for (int i = 0; i < 15; ++i)
@@ -474,6 +466,16 @@ void Mostrar(const Aviso& aviso)
 {
     if (!aviso.vazio())
         Mensagem(aviso.texto, aviso.titulo, aviso.tipo);
+}
+
+bool SoDigitos(QStringView t)
+{
+    return !t.isEmpty() && std::all_of(t.begin(), t.end(), ehDigito);
+}
+
+bool SoZeros(QStringView t)
+{
+    return std::all_of(t.begin(), t.end(), [](QChar c) { return c == u'0'; });
 }
 
 } // namespace UFuncoes

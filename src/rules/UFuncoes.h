@@ -41,6 +41,10 @@ QString ZerosEsquerda(int largura, const QString& texto);
 QString AjustarDocumento(const QString& texto, const QString& tipo);
 bool UfValida(const QString& uf);
 bool NumeroPositivo(const QString& texto);
+// Digits only, and at least one.
+bool SoDigitos(QStringView texto);
+// Zeros only; an empty text is all zeros, as a field the files leave unfilled.
+bool SoZeros(QStringView texto);
 
 // --- Dates ("dd/mm/yyyy") and competences ("AM" = YYYYMM, "MA" = MMYYYY) ---
 

@@ -16,16 +16,11 @@ const QString kEspaco = QStringLiteral(" ");
 constexpr int kLarguraDnv = 32;
 constexpr int kMaximoDnvs = 5;
 
-bool soZeros(const QString& valor)
-{
-    return std::all_of(valor.begin(), valor.end(), [](QChar c) { return c == u'0'; });
-}
-
 // The stored form of a column kept as null when its value is all zeros.
 QString nuloSeZeros(const QString& valor)
 {
     const QString t = valor.trimmed();
-    return soZeros(t) ? QString() : t;
+    return UFuncoes::SoZeros(t) ? QString() : t;
 }
 
 QString limpo(const QString& valor)
@@ -64,7 +59,7 @@ public:
     QDate data(const char* campo, int posicao)
     {
         const QString t = texto(posicao, 8);
-        if (soZeros(t) || t == ArquivoRemessa::DataNaoInformada)
+        if (UFuncoes::SoZeros(t) || t == ArquivoRemessa::DataNaoInformada)
             return {};
         const QDate d = QDate::fromString(t, QStringLiteral("ddMMyyyy"));
         if (!d.isValid())
@@ -90,7 +85,7 @@ QStringList lerDnvs(const QString& linha)
     QStringList dnvs;
     for (int i = 0; i < kMaximoDnvs; ++i) {
         const QString bloco = linha.mid(340 + i * kLarguraDnv, kLarguraDnv);
-        if (soZeros(bloco)) // the block's fill: no further declaration
+        if (UFuncoes::SoZeros(bloco)) // the block's fill: no further declaration
             break;
         dnvs << bloco.trimmed();
     }
@@ -326,7 +321,7 @@ AtendimentoArquivo Normalizar(const AtendimentoArquivo& a)
     n.registrosCivis = a.registrosCivis.value_or(0);
     for (const QString& dnv : a.dnvs) {
         const QString t = dnv.trimmed();
-        if (t.size() == 32 && soZeros(t)) // cannot be told from the block's fill
+        if (t.size() == 32 && UFuncoes::SoZeros(t)) // cannot be told from the block's fill
             break;
         n.dnvs << t;
     }

@@ -15,10 +15,7 @@ db::Value texto(const QString& valor)
 db::Value codigo(const QString& valor)
 {
     const QString v = valor.trimmed();
-    for (QChar c : v)
-        if (c != u'0')
-            return v;
-    return {};
+    return UFuncoes::SoZeros(v) ? db::Value() : db::Value(v);
 }
 
 db::Value data(const QDate& d)

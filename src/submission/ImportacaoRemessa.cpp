@@ -19,29 +19,11 @@ namespace {
 const QString kAsteriscos(73, u'*');
 const QString kMotivosObito = QStringLiteral("41,42,43,65,66,67");
 
-bool soZeros(const QString& v)
-{
-    for (QChar c : v)
-        if (c != u'0')
-            return false;
-    return true;
-}
-
-bool soDigitos(const QString& v)
-{
-    if (v.isEmpty())
-        return false;
-    for (QChar c : v)
-        if (!c.isDigit())
-            return false;
-    return true;
-}
-
 // A ddmmyyyy column: not set when blank or zeros; `valida` false when it holds no date.
 QDate dataDaColuna(const QString& v, bool& valida)
 {
     valida = true;
-    if (soZeros(v))
+    if (UFuncoes::SoZeros(v))
         return {};
     const QDate d = QDate::fromString(v, QStringLiteral("ddMMyyyy"));
     valida = d.isValid();
@@ -146,7 +128,7 @@ bool conferir(const LinhaRemessaImportacao& l, int numero, const QString& refere
     if (!competenciaValida)
         log.Bloco(numero, {QStringLiteral(" Competência:  ") + l.competencia, procedimento, nome},
                   QStringLiteral(" MSG: COMPETÊNCIA INVÁLIDA"));
-    if (soZeros(l.procedimento))
+    if (UFuncoes::SoZeros(l.procedimento))
         log.Bloco(numero, {QStringLiteral(" Competência: ") + l.competencia, procedimento, nome},
                   QStringLiteral(" MSG: PROCEDIMENTO NÃO INFORMADO"));
     if (!UFuncoes::NumeroPositivo(l.quantidade))
@@ -158,10 +140,10 @@ bool conferir(const LinhaRemessaImportacao& l, int numero, const QString& refere
     const QString prontuario =
         QStringLiteral(" Prontuário: ") + l.prontuario + QStringLiteral(" Competência: ") + l.competencia;
     if (!consolidado) {
-        if (!soZeros(l.prontuario)) {
-            if (soZeros(l.admissao))
+        if (!UFuncoes::SoZeros(l.prontuario)) {
+            if (UFuncoes::SoZeros(l.admissao))
                 log.Bloco(numero, {prontuario, nome}, QStringLiteral(" MSG: DATA ADMISSAO NÃO INFORMADA"));
-            else if (l.diasUti != u"000" && !soDigitos(l.diasUti))
+            else if (l.diasUti != u"000" && !UFuncoes::SoDigitos(l.diasUti))
                 log.Bloco(numero, {QStringLiteral(" Coluna 507 Diferente do layout. Permitido Somente números!")},
                           QStringLiteral(" MSG: Quantidade de Dias da UTI"));
         } else {
@@ -199,7 +181,7 @@ void substituir(db::PreparedStatements& sql, db::Transaction& t, const Atendimen
         return;
     }
     const bool comOperadora = a.fonte == u"01";
-    const db::Value operadora = soZeros(a.operadora) ? db::Value() : db::Value(a.operadora);
+    const db::Value operadora = UFuncoes::SoZeros(a.operadora) ? db::Value() : db::Value(a.operadora);
     const QString base = QStringLiteral("TP_ATENDIMENTO = 'C' AND CO_PROCEDIMENTO = :PROC AND DT_CMPT = :CMPT");
     const QString daOperadora = QStringLiteral(" AND CO_OPERADORA IS NOT DISTINCT FROM :OPER");
     db::Params p{{QStringLiteral("PROC"), a.procedimento}, {QStringLiteral("CMPT"), a.competencia}};

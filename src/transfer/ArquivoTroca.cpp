@@ -32,12 +32,12 @@ QString zeros(const QString& linha, int posicao, int largura)
 // The files write an absent code as zeros of its width.
 QString semZeros(const QString& valor)
 {
-    return SoZeros(valor) ? QString() : valor;
+    return UFuncoes::SoZeros(valor) ? QString() : valor;
 }
 
 int numero(const QString& valor)
 {
-    return SoDigitos(valor) ? valor.toInt() : 0;
+    return UFuncoes::SoDigitos(valor) ? valor.toInt() : 0;
 }
 
 } // namespace
@@ -55,24 +55,14 @@ QString CabecalhoPaciente()
 bool CabecalhoPacienteValido(const QString& linha)
 {
     const QString versao = linha.left(4);
-    if (versao.size() != 4 || !SoDigitos(versao))
+    if (versao.size() != 4 || !UFuncoes::SoDigitos(versao))
         return false;
     return versao.toInt() >= VersaoArquivo() || linha.mid(4, 13) == MarcadorPaciente;
 }
 
-bool SoZeros(const QString& valor)
-{
-    return std::all_of(valor.begin(), valor.end(), [](QChar c) { return c == u'0'; });
-}
-
-bool SoDigitos(const QString& valor)
-{
-    return !valor.isEmpty() && std::all_of(valor.begin(), valor.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
 QDate DataDoCampo(const QString& campo)
 {
-    if (SoZeros(campo))
+    if (UFuncoes::SoZeros(campo))
         return {};
     return QDate::fromString(campo, QStringLiteral("yyyyMMdd"));
 }
@@ -241,13 +231,7 @@ CamposPaciente LerPaciente(const QString& l)
 CamposIndividual LerIndividual(const QString& l)
 {
     CamposIndividual c;
-    c.tipo = zeros(l, 1, 1);
-    c.vrak = zeros(l, 2, 7);
-    c.competencia = zeros(l, 9, 6);
-    c.procedimento = zeros(l, 15, 10);
-    c.quantidade = zeros(l, 25, 3);
-    c.fonte = zeros(l, 28, 2);
-    c.operadora = zeros(l, 30, 6);
+    static_cast<CamposConsolidado&>(c) = LerConsolidado(l);
     c.admissao = zeros(l, 36, 8);
     c.saida = zeros(l, 44, 8);
     c.modalidade = zeros(l, 52, 2);
@@ -306,9 +290,9 @@ AtendimentoArquivo AtendimentoIndividual(const CamposIndividual& c)
     for (int i = 0; i < std::min(int(a.registrosCivis.value_or(0)), kDnvs); ++i)
         a.dnvs << semZeros(c.dnvs.value(i));
 
-    const bool semPaciente = SoZeros(c.qev) && c.nome.isEmpty() && SoZeros(c.nascimento) && SoZeros(c.sexo)
-        && c.logradouro.isEmpty() && c.numero.isEmpty() && c.complemento.isEmpty() && SoZeros(c.cep)
-        && SoZeros(c.municipio) && SoZeros(c.uf);
+    const bool semPaciente = UFuncoes::SoZeros(c.qev) && c.nome.isEmpty() && UFuncoes::SoZeros(c.nascimento) && UFuncoes::SoZeros(c.sexo)
+        && c.logradouro.isEmpty() && c.numero.isEmpty() && c.complemento.isEmpty() && UFuncoes::SoZeros(c.cep)
+        && UFuncoes::SoZeros(c.municipio) && UFuncoes::SoZeros(c.uf);
     if (semPaciente)
         return a;
     PacienteArquivo p;

@@ -102,14 +102,21 @@ struct CamposPaciente
 };
 CamposPaciente LerPaciente(const QString& linha);
 
+// The fields of a consolidated line, trimmed and brought back to their widths with "0" in front;
+// an individual line begins with the same ones.
+struct CamposConsolidado
+{
+    QString tipo, vrak, competencia, procedimento, quantidade, fonte, operadora;
+};
+CamposConsolidado LerConsolidado(const QString& linha);
+
 // The fields of an individual line, as the import checks and stores them: trimmed, codes and
 // numbers brought back to their widths with "0" in front.
-struct CamposIndividual
+struct CamposIndividual : CamposConsolidado
 {
-    QString tipo, vrak, competencia, procedimento, quantidade, fonte, operadora, admissao, saida, modalidade,
-        motivoSaida, dias, cidPrincipal, cidSecundario, cnpj, cnpjFonte, beneficiario, documentoObito, tiss,
-        prontuario, qev, nome, nascimento, sexo, logradouro, numero, complemento, cep, municipio, uf,
-        registrosCivis, descricaoGenerico;
+    QString admissao, saida, modalidade, motivoSaida, dias, cidPrincipal, cidSecundario, cnpj, cnpjFonte,
+        beneficiario, documentoObito, tiss, prontuario, qev, nome, nascimento, sexo, logradouro, numero,
+        complemento, cep, municipio, uf, registrosCivis, descricaoGenerico;
     QStringList dnvs; // the five slots, trimmed
 };
 CamposIndividual LerIndividual(const QString& linha);
@@ -119,15 +126,7 @@ CamposIndividual LerIndividual(const QString& linha);
 // patient block is all blanks and zeros (a record exported without its patient row).
 AtendimentoArquivo AtendimentoIndividual(const CamposIndividual& campos);
 
-struct CamposConsolidado
-{
-    QString tipo, vrak, competencia, procedimento, quantidade, fonte, operadora;
-};
-CamposConsolidado LerConsolidado(const QString& linha);
-
 // A YYYYMMDD field: not set when all zeros, or when it is no date.
 QDate DataDoCampo(const QString& campo);
-bool SoZeros(const QString& valor);
-bool SoDigitos(const QString& valor);
 
 } // namespace ArquivoTroca

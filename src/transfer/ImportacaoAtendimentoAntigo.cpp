@@ -24,7 +24,7 @@ QString zeros(int largura)
 // Six digits of a month of a year: anything else would store a record no competence ever finds.
 bool competenciaValida(const QString& c)
 {
-    return c.size() == 6 && std::all_of(c.begin(), c.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; })
+    return c.size() == 6 && UFuncoes::SoDigitos(c)
            && UFuncoes::ValidarCompetencia(c, QStringLiteral("AM"));
 }
 
@@ -390,7 +390,7 @@ private:
         }
         if (c.fonte == u"01") {
             condicao += QStringLiteral(" AND CO_OPERADORA IS NOT DISTINCT FROM :OPER");
-            const bool semOperadora = std::all_of(c.operadora.begin(), c.operadora.end(), [](QChar ch) { return ch == u'0'; });
+            const bool semOperadora = UFuncoes::SoZeros(c.operadora);
             params.emplace_back(QStringLiteral("OPER"), semOperadora ? db::Value() : db::Value(c.operadora));
         }
         db::Query& q = sql_(transacao_, condicao);

@@ -114,7 +114,7 @@ QString tamanhoErrado(const QString& linha, int largura)
 
 db::Value nuloSeZeros(const QString& valor)
 {
-    return SoZeros(valor) ? db::Value() : db::Value(valor);
+    return UFuncoes::SoZeros(valor) ? db::Value() : db::Value(valor);
 }
 
 // A field the file leaves blank or as zeros keeps what the patient has: only given values change.
@@ -196,7 +196,7 @@ ResultadoImportacaoTroca ImportacaoPaciente::Executar(const QString& arquivo, co
             if (texto.size() != LarguraPaciente)
                 return recusar(QStringLiteral(" ") + tamanhoErrado(texto, LarguraPaciente));
             const CamposPaciente c = LerPaciente(texto);
-            if (SoZeros(c.prontuario))
+            if (UFuncoes::SoZeros(c.prontuario))
                 return recusar(QStringLiteral(" ->ERRO NO PRONTUARIO! ") + c.prontuario);
             gravarPaciente(*sql, t, c);
             ++r.semErro;
@@ -248,12 +248,12 @@ ResultadoImportacaoTroca ImportacaoAtendimentoIndividualizado::Executar(const QS
                     erros << QStringLiteral("  ->ERRO NA COMPETÊNCIA! ") + c.competencia;
                 if (c.tipo != u"I")
                     erros << QStringLiteral("  ->ERRO NO TIPO DO ARQUIVO! ") + c.tipo;
-                if (SoZeros(c.procedimento))
+                if (UFuncoes::SoZeros(c.procedimento))
                     erros << QStringLiteral("  ->ERRO NO PROCEDIMENTO! ") + c.procedimento;
                 // A quantity that is no number would be stored as none at all.
-                if (SoZeros(c.quantidade) || !SoDigitos(c.quantidade))
+                if (UFuncoes::SoZeros(c.quantidade) || !UFuncoes::SoDigitos(c.quantidade))
                     erros << QStringLiteral("  ->ERRO NA QUANTIDADE! ") + c.quantidade;
-                if (SoZeros(c.prontuario))
+                if (UFuncoes::SoZeros(c.prontuario))
                     erros << QStringLiteral("  ->ERRO NO PRONTUARIO! ") + c.prontuario;
             }
             if (!erros.isEmpty()) {
@@ -346,11 +346,11 @@ ResultadoImportacaoTroca ImportacaoAtendimentoConsolidado::Executar(const QStrin
                     erro(QStringLiteral(" VRAK: ") + c.vrak, QStringLiteral(" MSG: VRAK DIFERENTE DO CADASTRO"));
                 if (!UFuncoes::ValidarCompetencia(c.competencia, QStringLiteral("AM")))
                     erro(competencia, QStringLiteral(" MSG: COMPETÊNCIA INVÁLIDA"));
-                if (SoZeros(c.procedimento))
+                if (UFuncoes::SoZeros(c.procedimento))
                     erro(competencia, QStringLiteral(" MSG: PROCEDIMENTO NÃO INFORMADO"));
-                if (SoZeros(c.quantidade))
+                if (UFuncoes::SoZeros(c.quantidade))
                     erro(competencia, QStringLiteral(" MSG: QUANTIDADE NÃO INFORMADA"));
-                else if (!SoDigitos(c.quantidade))
+                else if (!UFuncoes::SoDigitos(c.quantidade))
                     erro(QStringLiteral(" Quantidade: ") + c.quantidade, QStringLiteral(" MSG: QUANTIDADE INVÁLIDA"));
             }
             if (r.comErro > antes) {
