@@ -1,6 +1,7 @@
 #include "submission/GravadorTexto.h"
 
 #include <QFileDevice>
+#include <algorithm>
 
 namespace {
 
@@ -38,19 +39,27 @@ bool GravadorTexto::EscreverLinha(const QString& linha)
     if (!erro_.isEmpty())
         return false;
     const int numero = linhas_ + 1;
-    bool foraDoPlano = false;
+    // Below 0x80 and from 0xA0 to 0xFF Windows-1252 has the bytes of Latin-1: a line of only those
+    // characters, as nearly all are, needs no codec.
+    bool latin1 = true;
     for (const QChar c : linha) {
         if (c == u'\r' || c == u'\n')
             return falhar(QStringLiteral("LINHA %1: A LINHA CONTÉM UMA QUEBRA DE LINHA!").arg(numero));
-        foraDoPlano = foraDoPlano || c.isSurrogate();
+        latin1 = latin1 && (c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF));
     }
-    // A converter of its own per line: a converter keeps reporting the first error it met.
-    QStringEncoder windows1252("windows-1252");
-    QByteArray bytes = windows1252.encode(linha);
-    if (windows1252.hasError() || foraDoPlano)
-        return falhar(QStringLiteral("LINHA %1: O CARACTERE \"%2\" NÃO PODE SER GRAVADO NO ARQUIVO!")
-                          .arg(numero)
-                          .arg(primeiroForaDoCodigo(linha)));
+    QByteArray bytes;
+    if (latin1) {
+        bytes = linha.toLatin1();
+    } else {
+        // A converter of its own per line: a converter keeps reporting the first error it met.
+        QStringEncoder windows1252("windows-1252");
+        bytes = windows1252.encode(linha);
+        const bool foraDoPlano = std::any_of(linha.begin(), linha.end(), [](QChar c) { return c.isSurrogate(); });
+        if (windows1252.hasError() || foraDoPlano)
+            return falhar(QStringLiteral("LINHA %1: O CARACTERE \"%2\" NÃO PODE SER GRAVADO NO ARQUIVO!")
+                              .arg(numero)
+                              .arg(primeiroForaDoCodigo(linha)));
+    }
     bytes += kFimDeLinha;
     if (destino_.write(bytes) != bytes.size())
         return falhar(QStringLiteral("ERRO AO GRAVAR O ARQUIVO: %1").arg(destino_.errorString()));

@@ -36,10 +36,11 @@ TEST(GravadorTexto, Windows1252LinesEndedByCrLfWithTheirTotals)
     QBuffer arquivo;
     arquivo.open(QIODevice::WriteOnly);
     GravadorTexto gravador(arquivo);
-    ASSERT_TRUE(gravador.EscreverLinhas({"AÇÃO É", "", "fim"}));
+    // Latin-1 letters, and the euro sign that only Windows-1252 places below 0xA0.
+    ASSERT_TRUE(gravador.EscreverLinhas({"AÇÃO É", "", "R$ ou \u20AC"}));
     ASSERT_TRUE(gravador.Concluir());
 
-    const QByteArray esperado("A\xC7\xC3O \xC9\r\n\r\nfim\r\n");
+    const QByteArray esperado("A\xC7\xC3O \xC9\r\n\r\nR$ ou \x80\r\n");
     EXPECT_EQ(arquivo.data(), esperado);
     EXPECT_EQ(gravador.Linhas(), 3);
     EXPECT_EQ(gravador.Resumo(), (ResumoConteudo{esperado.size(), QCryptographicHash::hash(esperado, QCryptographicHash::Sha256)}));
