@@ -37,4 +37,5 @@ void TFrmImportarArquivoVYX::importar()
     const ResultadoImportacaoVYX r = importacao.Executar(EdtArquivo->text(), a);
     BtnImportar->setEnabled(true);
     UFuncoes::Mostrar(ImportacaoArquivoVYX::Aviso(r));
+    VoltarAoArquivo();
 }

@@ -52,6 +52,8 @@ void TFrmImportarRemessa::importar()
     }
     if (const UFuncoes::Aviso aviso = ImportacaoRemessa::Aviso(r); !aviso.vazio()) {
         UFuncoes::Mostrar(aviso);
+        if (r.situacao != ResultadoImportacaoRemessa::ComErro)
+            VoltarAoArquivo();
         return;
     }
     UFuncoes::Mensagem(QStringLiteral("IMPORTADO COM SUCESSO!"), QStringLiteral("INFORMAÇÃO"), 3);

@@ -100,6 +100,8 @@ void TFrmImportarAtendimentoAntigo::importar()
         break;
     }
     UFuncoes::Mostrar(ImportacaoAtendimentoAntigo::Aviso(r));
+    if (BtnImportar->isEnabled())
+        VoltarAoArquivo();
 }
 
 void TFrmImportarAtendimentoAntigo::salvar()

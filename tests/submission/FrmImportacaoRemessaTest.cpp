@@ -153,6 +153,8 @@ TEST_F(FrmImportacaoTeste, VyxDeOutroEstabelecimentoNaoMudaNadaEOCertoSubstituiA
     importarPeloTeclado(janela, arquivo("7654321202403.VYX", linha));
     EXPECT_EQ(presenter.texts(), QStringList{"VRAK DO ARQUIVO DIFERENTE DO VRAK CADASTRADO!"});
     EXPECT_EQ(presenter.boxes.back().title, "AVISO");
+    // The name is there to be corrected, not "Fechar" to be pressed by the next Enter.
+    EXPECT_TRUE(janela.EdtArquivo->hasFocus());
     EXPECT_EQ(contar("SELECT COUNT(*) FROM TB_ATENDIMENTO WHERE SQ_ATENDIMENTO = 50"), 1);
 
     janela.EdtArquivo->clear();

@@ -101,6 +101,7 @@ TEST_F(FrmImportarAntigoTeste, NomeErradoArquivoComErroESalvarEArquivoCerto)
     EXPECT_EQ(presenter.boxes[0].text, "NOME DO ARQUIVO INVÁLIDO!\r\nMANTENHA O NOME GERADO PELO SISTEMA ANTIGO!");
     EXPECT_EQ(presenter.boxes[0].title, "AVISO");
     EXPECT_TRUE(janela.BtnImportar->isEnabled());
+    EXPECT_TRUE(janela.EdtArquivo->hasFocus());
 
     PacienteTeste semProntuario;
     semProntuario.prontuario = "";

@@ -125,6 +125,12 @@ void TFrmPadraoImportar::showEvent(QShowEvent* event)
     BtnSalvar->hide();
 }
 
+void TFrmPadraoImportar::VoltarAoArquivo()
+{
+    EdtArquivo->setFocus();
+    EdtArquivo->selectAll();
+}
+
 void TFrmPadraoImportar::MostrarPagina(QWidget* pagina)
 {
     const int alvo = PagCentral->indexOf(pagina);

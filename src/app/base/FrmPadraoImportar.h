@@ -44,6 +44,9 @@ public:
     // Appends one line to a log memo and shows it at once.
     void AdicionarLinha(QPlainTextEdit* memo, const QString& linha);
     void IniciarProgresso(qint64 maximo);
+    // After a refused file: the focus back on its name, selected for typing another (the buttons
+    // disabled during the run would otherwise leave it on "&Fechar").
+    void VoltarAoArquivo();
     // Moves the progress bar; repaints a few times a second, so a long run costs no time for it.
     void AvancarProgresso(qint64 posicao);
 
