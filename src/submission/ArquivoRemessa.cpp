@@ -148,9 +148,28 @@ MontagemLinha& MontagemLinha::Numero(const char* campo, qint64 valor, int largur
     return *this;
 }
 
+QString MontagemLinha::Data(const QDate& data, const QString& semData)
+{
+    return data.isValid() ? data.toString(QStringLiteral("ddMMyyyy")) : semData;
+}
+
 MontagemLinha& MontagemLinha::Data(const char* campo, const QDate& data, const QString& semData)
 {
-    return ComoEsta(campo, data.isValid() ? data.toString(QStringLiteral("ddMMyyyy")) : semData, 8);
+    return ComoEsta(campo, Data(data, semData), 8);
+}
+
+MontagemLinha& MontagemLinha::Paciente(const PacienteArquivo& p, const QString& nascimento)
+{
+    return ZeroEsquerda("NU_QEV", p.qev, 15)
+        .EspacoDireita("NO_PACIENTE", p.nome, 70)
+        .ComoEsta("DT_NASCIMENTO", nascimento, 8)
+        .ZeroEsquerda("TP_SEXO", p.sexo, 1)
+        .EspacoDireita("DS_LOGRADOURO", p.logradouro, 25)
+        .EspacoDireita("NU_LOGRADOURO", p.numero, 5)
+        .EspacoDireita("DS_COMPLEMENTO", p.complemento, 15)
+        .ZeroEsquerda("CO_CEP", p.cep, 8)
+        .ZeroEsquerda("CO_MUNICIPIO", p.municipio, 6)
+        .ZeroEsquerda("SG_UF", p.uf, 2);
 }
 
 MontagemLinha& MontagemLinha::Dnvs(const QStringList& dnvs)
@@ -205,7 +224,8 @@ LinhaGerada Linha(const AtendimentoArquivo& a)
 
     // The death document goes with the reason as written, so that a reader of the line agrees.
     const QString motivo = CompletarDireita(a.motivoSaida, 2, kZero);
-    const PacienteArquivo p = a.paciente.value_or(PacienteArquivo{});
+    PacienteArquivo p = a.paciente.value_or(PacienteArquivo{});
+    p.nome = p.nome.left(70);
     m.Data("DT_ADMISSAO", a.admissao, DataNaoInformada)
         .Data("DT_SAIDA", a.saida, DataNaoInformada)
         .ZeroEsquerda("CO_MODALIDADE", a.modalidade, 2)
@@ -219,16 +239,7 @@ LinhaGerada Linha(const AtendimentoArquivo& a)
         .EspacoDireita("NU_DOCUMENTO_OBITO", MotivoDeObito(motivo) ? limpo(a.documentoObito) : QString(), 32)
         .EspacoDireita("NU_TISS", limpo(a.tiss), 20)
         .ZeroEsquerda("NU_PRONTUARIO", a.prontuario, 12)
-        .ZeroEsquerda("NU_QEV", p.qev, 15)
-        .EspacoDireita("NO_PACIENTE", p.nome.left(70), 70)
-        .Data("DT_NASCIMENTO", p.nascimento, DataNaoInformada)
-        .ZeroEsquerda("TP_SEXO", p.sexo, 1)
-        .EspacoDireita("DS_LOGRADOURO", p.logradouro, 25)
-        .EspacoDireita("NU_LOGRADOURO", p.numero, 5)
-        .EspacoDireita("DS_COMPLEMENTO", p.complemento, 15)
-        .ZeroEsquerda("CO_CEP", p.cep, 8)
-        .ZeroEsquerda("CO_MUNICIPIO", p.municipio, 6)
-        .ZeroEsquerda("SG_UF", p.uf, 2)
+        .Paciente(p, MontagemLinha::Data(p.nascimento, DataNaoInformada))
         .ZeroDireita("QT_REGISTRO_CIVIL", QString::number(a.registrosCivis.value_or(0)), 1)
         .Dnvs(a.dnvs)
         .EspacoDireita("DS_PROCEDIMENTO_GENERICO", a.descricaoGenerico, 100);

@@ -41,6 +41,10 @@ public:
     MontagemLinha& Numero(const char* campo, qint64 valor, int largura); // zero-left; no sign
     // ddmmyyyy; `semData` for a date that is not set.
     MontagemLinha& Data(const char* campo, const QDate& data, const QString& semData);
+    static QString Data(const QDate& data, const QString& semData);
+    // The patient's columns as every care-record line carries them, health card to state;
+    // `nascimento` is the birth date already in the file's own date form.
+    MontagemLinha& Paciente(const PacienteArquivo& paciente, const QString& nascimento);
     // The live-birth declarations: each space-right to 32, at most five, the 160 filled with "0".
     MontagemLinha& Dnvs(const QStringList& dnvs);
 
