@@ -177,16 +177,7 @@ void planos(db::Connection& principal)
         QStringLiteral("UPDATE TB_ATENDIMENTO SET ST_ATENDIMENTO = CASE WHEN ST_ATENDIMENTO >= '2' THEN '3' ELSE ST_ATENDIMENTO END"
                        " WHERE DT_CMPT = :CMPT"),
     };
-    std::printf("\nPlanos das instruções:\n");
-    for (const QString& sql : consultas) {
-        try {
-            db::Query q(principal, sql);
-            std::printf("  %s\n    %s\n", qPrintable(sql.left(90)), qPrintable(q.plan().simplified()));
-        } catch (const std::exception& e) {
-            std::printf("  %s\n    (sem plano: %s)\n", qPrintable(sql.left(90)), e.what());
-        }
-    }
-    principal.transaction().commit();
+    ImprimirPlanos(principal, "Planos das instruções:", consultas);
 }
 
 // The establishment registered and every record of the competence verified, committed.
@@ -222,11 +213,7 @@ qint64 contar(db::Connection& principal, const QString& sql, const QString& comp
 
 int executar()
 {
-    OpcoesBase opcoes = OpcoesBase::doAmbiente();
-    opcoes.competencias = 1;
-    opcoes.atendimentos = doAmbiente("QIRO_BENCH_ATENDIMENTOS", 100000);
-    opcoes.pacientes = doAmbiente("QIRO_BENCH_PACIENTES", 100000);
-    opcoes.consolidadosPorCento = doAmbiente("QIRO_BENCH_CONSOLIDADOS", 30);
+    const OpcoesBase opcoes = OpcoesUmaCompetencia();
     std::printf("Base: %s\n", qPrintable(opcoes.descricao()));
     std::fflush(stdout);
     BaseRealista base(opcoes);

@@ -1,7 +1,12 @@
 #include "Medicao.h"
 
+#include "data/Connection.h"
+#include "data/Query.h"
+
 #include <QByteArray>
 #include <QFile>
+#include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -52,4 +57,28 @@ void Memoria::marcar(qint64 feitos, qint64 total)
         metade = picoMb() - inicio;
     if (feitos == total)
         fim = picoMb() - inicio;
+}
+
+OpcoesBase OpcoesUmaCompetencia()
+{
+    OpcoesBase opcoes = OpcoesBase::doAmbiente();
+    opcoes.competencias = 1;
+    opcoes.atendimentos = doAmbiente("QIRO_BENCH_ATENDIMENTOS", 100000);
+    opcoes.pacientes = doAmbiente("QIRO_BENCH_PACIENTES", 100000);
+    opcoes.consolidadosPorCento = doAmbiente("QIRO_BENCH_CONSOLIDADOS", 30);
+    return opcoes;
+}
+
+void ImprimirPlanos(db::Connection& principal, const char* titulo, const QStringList& consultas)
+{
+    std::printf("\n%s\n", titulo);
+    for (const QString& sql : consultas) {
+        try {
+            db::Query q(principal, sql);
+            std::printf("  %s\n    %s\n", qPrintable(sql.left(90)), qPrintable(q.plan().simplified()));
+        } catch (const std::exception& e) {
+            std::printf("  %s\n    (sem plano: %s)\n", qPrintable(sql.left(90)), e.what());
+        }
+    }
+    principal.transaction().commit();
 }

@@ -102,25 +102,12 @@ void planos(db::Connection& principal)
                        " AND CO_MODALIDADE = '02' AND ((:ADM < DT_SAIDA AND DT_ADMISSAO < :SAI) OR (DT_ADMISSAO = :ADM AND DT_SAIDA = :SAI))"
                        " ORDER BY DT_ADMISSAO, DT_SAIDA"),
     };
-    std::printf("\nPlanos das instruções por registro:\n");
-    for (const QString& sql : consultas) {
-        try {
-            db::Query q(principal, sql);
-            std::printf("  %s\n    %s\n", qPrintable(sql.left(90)), qPrintable(q.plan().simplified()));
-        } catch (const std::exception& e) {
-            std::printf("  %s\n    (sem plano: %s)\n", qPrintable(sql.left(90)), e.what());
-        }
-    }
-    principal.transaction().commit();
+    ImprimirPlanos(principal, "Planos das instruções por registro:", consultas);
 }
 
 int executar()
 {
-    OpcoesBase opcoes = OpcoesBase::doAmbiente();
-    opcoes.competencias = 1;
-    opcoes.atendimentos = doAmbiente("QIRO_BENCH_ATENDIMENTOS", 100000);
-    opcoes.pacientes = doAmbiente("QIRO_BENCH_PACIENTES", 100000);
-    opcoes.consolidadosPorCento = doAmbiente("QIRO_BENCH_CONSOLIDADOS", 30);
+    const OpcoesBase opcoes = OpcoesUmaCompetencia();
     std::printf("Base: %s\n", qPrintable(opcoes.descricao()));
     std::fflush(stdout);
     BaseRealista base(opcoes);
