@@ -18,6 +18,22 @@ QString consultaChaves(const QString& condicaoSituacao, LeituraAtendimentos::Ord
 
 } // namespace
 
+PacienteArquivo PacienteDaLinha(const db::Row& l, const char* colunaMunicipio)
+{
+    PacienteArquivo p;
+    p.qev = texto(l, "NU_QEV");
+    p.nome = texto(l, "NO_PACIENTE");
+    p.nascimento = l[QStringLiteral("DT_NASCIMENTO")].toDate();
+    p.sexo = texto(l, "TP_SEXO");
+    p.logradouro = texto(l, "DS_LOGRADOURO");
+    p.numero = texto(l, "NU_LOGRADOURO");
+    p.complemento = texto(l, "DS_COMPLEMENTO");
+    p.cep = texto(l, "CO_CEP");
+    p.municipio = texto(l, colunaMunicipio);
+    p.uf = texto(l, "SG_UF");
+    return p;
+}
+
 LeituraAtendimentos::LeituraAtendimentos(db::Connection& principal, db::Transaction& transacao,
                                          const QString& competencia, const QString& condicaoSituacao, Ordem ordem)
     : chaves_(principal, transacao, consultaChaves(condicaoSituacao, ordem)),
@@ -69,20 +85,8 @@ std::optional<AtendimentoArquivo> LeituraAtendimentos::Proximo()
         if (const db::Value& n = l[QStringLiteral("QT_REGISTRO_CIVIL")]; !n.isNull())
             a.registrosCivis = int(n.toInt());
         a.descricaoGenerico = texto(l, "DS_PROCEDIMENTO_GENERICO");
-        if (!l[QStringLiteral("PRONTUARIO_PACIENTE")].isNull()) {
-            PacienteArquivo p;
-            p.qev = texto(l, "NU_QEV");
-            p.nome = texto(l, "NO_PACIENTE");
-            p.nascimento = l[QStringLiteral("DT_NASCIMENTO")].toDate();
-            p.sexo = texto(l, "TP_SEXO");
-            p.logradouro = texto(l, "DS_LOGRADOURO");
-            p.numero = texto(l, "NU_LOGRADOURO");
-            p.complemento = texto(l, "DS_COMPLEMENTO");
-            p.cep = texto(l, "CO_CEP");
-            p.municipio = texto(l, "MUNICIPIO_PACIENTE");
-            p.uf = texto(l, "SG_UF");
-            a.paciente = std::move(p);
-        }
+        if (!l[QStringLiteral("PRONTUARIO_PACIENTE")].isNull())
+            a.paciente = PacienteDaLinha(l, "MUNICIPIO_PACIENTE");
         // Only childbirth records have declarations: the others never pay for this query.
         if (l[QStringLiteral("DECLARACOES")].toInt() > 0) {
             declaracoes_.bind(QStringLiteral("SEQ"), sq);

@@ -95,18 +95,7 @@ ResultadoExportacaoTroca ExportacaoPaciente::Executar(const EscolhaArquivoTroca&
             pacientes.open();
             while (pacientes.next()) {
                 const db::Row& l = pacientes.row();
-                PacienteArquivo p;
-                p.qev = texto(l, "NU_QEV");
-                p.nome = texto(l, "NO_PACIENTE");
-                p.nascimento = l[QStringLiteral("DT_NASCIMENTO")].toDate();
-                p.sexo = texto(l, "TP_SEXO");
-                p.logradouro = texto(l, "DS_LOGRADOURO");
-                p.numero = texto(l, "NU_LOGRADOURO");
-                p.complemento = texto(l, "DS_COMPLEMENTO");
-                p.municipio = texto(l, "CO_MUNICIPIO");
-                p.uf = texto(l, "SG_UF");
-                p.cep = texto(l, "CO_CEP");
-                if (!gravador.Paciente(texto(l, "NU_PRONTUARIO"), p))
+                if (!gravador.Paciente(texto(l, "NU_PRONTUARIO"), PacienteDaLinha(l)))
                     throw Falha{gravador.errorString()};
                 ++r.exportados;
                 if (a.avancar)
