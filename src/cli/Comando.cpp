@@ -13,9 +13,27 @@
 #include "data/Schema.h"
 #include "rules/Programa.h"
 
+#include <QRegularExpression>
+#include <utility>
+
 namespace cli {
 
 namespace {
+
+// The parser of the command line speaks English; its messages in the program's language.
+QString erroDoParser(const QCommandLineParser& parser)
+{
+    static const std::pair<QRegularExpression, QString> traducoes[] = {
+        {QRegularExpression(QStringLiteral("^Unknown options?:? '?(.*?)'?\\.$")), QStringLiteral("Opção desconhecida: %1.")},
+        {QRegularExpression(QStringLiteral("^Missing value after '(.*)'\\.$")), QStringLiteral("Falta o valor da opção %1.")},
+        {QRegularExpression(QStringLiteral("^Unexpected value after '(.*)'\\.$")), QStringLiteral("A opção %1 não leva valor.")},
+    };
+    const QString erro = parser.errorText();
+    for (const auto& [padrao, texto] : traducoes)
+        if (const QRegularExpressionMatch m = padrao.match(erro); m.hasMatch())
+            return texto.arg(m.captured(1));
+    return erro;
+}
 
 QString linhaDeAjuda(const QString& nome, const QString& descricao)
 {
@@ -81,7 +99,7 @@ int Comando::executar(const QString& pasta, const QStringList& args, Terminal& t
     parser.addOption(ajudaOpcao);
     parser.addOptions(opcoes);
     if (!parser.parse(QStringList{nome} + args))
-        return erroDeUso(parser.errorText(), terminal);
+        return erroDeUso(erroDoParser(parser), terminal);
     if (parser.isSet(ajudaOpcao)) {
         terminal.linha(ajuda());
         return Concluido;
@@ -154,7 +172,7 @@ int ExecutarLinhaDeComando(const QStringList& argumentos, const QString& pastaPa
         return int(ErroDeUso);
     };
     if (!parser.parse(QStringList{QStringLiteral("qiro01-cli")} + argumentos))
-        return uso(parser.errorText());
+        return uso(erroDoParser(parser));
     if (parser.isSet(versao)) {
         terminal.linha(QStringLiteral("qiro01-cli %1").arg(Programa::Versao()));
         return Concluido;

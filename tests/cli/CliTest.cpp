@@ -165,6 +165,9 @@ TEST_F(CliTest, UsageErrorsExitTwoAndHelpAndVersionZero)
         EXPECT_TRUE(e.erro.contains("Uso: qiro01-cli")) << e.erro.toStdString();
     }
     EXPECT_TRUE(executar({"enviar"}).erro.startsWith("Comando desconhecido: enviar\n"));
+    // The parser's own complaints, in the program's language.
+    EXPECT_TRUE(executar({"--nao-existe", "importar"}).erro.startsWith("Opção desconhecida: nao-existe.\n"));
+    EXPECT_TRUE(executar({"importar-remessa", "A.TXT", "--log"}).erro.startsWith("Falta o valor da opção --log.\n"));
 
     const Execucao versao = executar({"--version"});
     EXPECT_EQ(versao.codigo, 0);
