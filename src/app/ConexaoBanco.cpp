@@ -1,11 +1,15 @@
 #include "app/ConexaoBanco.h"
 
+#include "app/MotorEmbutido.h"
+#include "app/OcupanteArquivo.h"
+#include "app/PastaPrograma.h"
 #include "data/Connection.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
+#include <optional>
 #include <ibase.h>
 
 namespace {
@@ -66,6 +70,11 @@ QString arquivoDoErro(const db::Error& erro)
     return m.hasMatch() ? (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)) : QString();
 }
 
+QString comDica(const QString& dica)
+{
+    return dica.isEmpty() ? QString() : u' ' + dica;
+}
+
 void abrirPar(db::Connection& referencia, db::Connection& principal, const StringsConexao& strings,
               const QString& usuario, const QString& senha)
 {
@@ -102,26 +111,73 @@ QString CaminhoNoServidor(const QString& stringConexao, const QString& servidor)
     return !servidor.trimmed().isEmpty() && stringConexao.startsWith(prefixo) ? stringConexao.mid(prefixo.size()) : stringConexao;
 }
 
+namespace {
+
+// Another engine keeps the file: the server in its default mode, or a program that opened it for
+// itself alone.
+bool arquivoOcupado(const db::Error& erro)
+{
+    return erro.has(isc_already_opened)
+        || (erro.has(isc_io_error) && (erro.osError() == EWOULDBLOCK || erro.osError() == EAGAIN));
+}
+
+BancoOcupado bancoOcupado(const db::Error& doMotor, const std::optional<db::Error>& doServidor)
+{
+    const std::optional<OcupanteArquivo> ocupante = OcupanteDoArquivo(arquivoDoErro(doMotor));
+    const QString quem = ocupante ? QStringLiteral(" (%1)").arg(ocupante->descricao()) : QString();
+    if (doServidor && !SemServidor(*doServidor))
+        return BancoOcupado(doMotor,
+                            QStringLiteral("OS BANCOS DE DADOS ESTÃO ABERTOS PELO SERVIDOR FIREBIRD DESTA MÁQUINA%1, "
+                                           "QUE NÃO ACEITOU A CONEXÃO DO PROGRAMA: %2 INFORME EM MANUTENÇÃO → CONFIGURAÇÕES "
+                                           "O USUÁRIO E A SENHA DESSE SERVIDOR.")
+                                .arg(quem, MotivoFalhaConexao(*doServidor)));
+    return BancoOcupado(doMotor, QStringLiteral("OS BANCOS DE DADOS ESTÃO ABERTOS EM OUTRO PROGRAMA DESTA MÁQUINA%1, "
+                                                "QUE NÃO OS COMPARTILHA. FECHE ESSE PROGRAMA E TENTE DE NOVO.")
+                                     .arg(quem));
+}
+
+} // namespace
+
+BancoOcupado::BancoOcupado(const db::Error& doMotor, const QString& motivo)
+    : db::Error(doMotor.text(), doMotor.codes(), doMotor.osError())
+    , motivo_(motivo)
+{
+}
+
 QString AbrirBancos(db::Connection& referencia, db::Connection& principal, const QString& servidor,
                     const QString& caminhoBanco, int sistemaLocal, const QString& pastaSistema, const QString& usuario,
                     const QString& senha)
 {
+    const StringsConexao pelaRede = MontarStringsConexao(servidor, caminhoBanco, sistemaLocal, pastaSistema);
+    if (sistemaLocal == SistemaLocalRede) {
+        abrirPar(referencia, principal, pelaRede, usuario, senha);
+        return servidor.trimmed();
+    }
+    // Before anything reaches the engine, even the question to the server: it reads its
+    // configuration once.
+    MotorEmbutido::PrepararPara(PastaDoBanco(caminhoBanco, sistemaLocal, pastaSistema));
+    std::optional<db::Error> respostaServidor;
     try {
-        abrirPar(referencia, principal, MontarStringsConexao(servidor, caminhoBanco, sistemaLocal, pastaSistema), usuario,
-                 senha);
+        abrirPar(referencia, principal, pelaRede, usuario, senha);
         return servidor.trimmed();
     } catch (const db::Error& e) {
-        // A server that answered and refused (a wrong password, say) decides: with a server on the
-        // machine the embedded engine must not take its files.
-        if (sistemaLocal == SistemaLocalRede || !(SemServidor(e) || e.has(isc_io_error)))
-            throw;
+        respostaServidor = e;
     }
-    abrirPar(referencia, principal, MontarStringsEmbutidas(caminhoBanco, pastaSistema), usuario, senha);
+    try {
+        abrirPar(referencia, principal, MontarStringsEmbutidas(caminhoBanco, pastaSistema), usuario, senha);
+    } catch (const db::Error& e) {
+        if (arquivoOcupado(e))
+            throw bancoOcupado(e, respostaServidor);
+        throw;
+    }
+    MotorEmbutido::DevolverTravasAoGrupo();
     return {};
 }
 
 QString MotivoFalhaConexao(const db::Error& erro)
 {
+    if (const auto* ocupado = dynamic_cast<const BancoOcupado*>(&erro))
+        return ocupado->motivo();
     const QString arquivo = arquivoDoErro(erro);
     const QString nomeArquivo = arquivo.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(QDir::toNativeSeparators(arquivo));
     if (erro.has(isc_login))
@@ -138,7 +194,8 @@ QString MotivoFalhaConexao(const db::Error& erro)
         case EACCES:
         case EPERM:
         case EROFS:
-            return QStringLiteral("SEM PERMISSÃO PARA ABRIR O ARQUIVO OU SUA PASTA") + nomeArquivo + u'.';
+            return QStringLiteral("SEM PERMISSÃO PARA ABRIR O ARQUIVO OU SUA PASTA") + nomeArquivo + u'.'
+                + comDica(PastaPrograma::DicaDoGrupo(arquivo));
         default:
             return QStringLiteral("NÃO FOI POSSÍVEL ABRIR O ARQUIVO") + nomeArquivo + u'.';
         }
@@ -149,6 +206,13 @@ QString MotivoFalhaConexao(const db::Error& erro)
         return QStringLiteral("O ARQUIVO É DE UMA VERSÃO DO FIREBIRD DIFERENTE DA INSTALADA") + nomeArquivo + u'.';
     if (ConexaoPerdida(erro))
         return QStringLiteral("A CONEXÃO COM O SERVIDOR FOI PERDIDA.");
+    if (erro.osError() == EACCES || erro.osError() == EPERM) {
+        // The engine's own folders (its lock folder) come as the last line of its text.
+        static const QRegularExpression pasta(QStringLiteral("-(/\\S*)\\s*$"));
+        const QString caminho = arquivo.isEmpty() ? pasta.match(erro.text()).captured(1) : arquivo;
+        return QStringLiteral("SEM PERMISSÃO NA PASTA DE TRAVAS DO FIREBIRD%1.").arg(caminho.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(caminho))
+            + comDica(PastaPrograma::DicaDoGrupo(caminho));
+    }
     return erro.text().simplified();
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "data/DbError.h"
+
 #include <QString>
 
 namespace db {
 class Connection;
-class Error;
 }
 
 // Where the two databases are, as connection strings: "server:folder/QIRO01.FDB" through the server
@@ -37,14 +38,27 @@ QString CaminhoNoServidor(const QString& stringConexao, const QString& servidor)
 
 // Opens the reference database and then the main one with the settings. "Local" asks the Firebird
 // server of this machine first, so that a program started on the server machine never takes the
-// files from the workstations; only when no server answers there, or that server cannot reach the
-// files, the embedded engine opens them (a single-machine installation). Answers the server that
-// holds them, empty for the embedded engine. On failure both are closed and the error that decides
-// is thrown (for Local without a usable server, the embedded engine's: it tells about this
-// machine's files).
+// files from the workstations; when that server is not there, refuses the user or password, or
+// cannot open the files, the embedded engine opens them (a single-machine installation, or a
+// machine whose Firebird server belongs to another program). Answers the server that holds them,
+// empty for the embedded engine. On failure both are closed and the error that decides is thrown:
+// for Local, the embedded engine's (it tells about this machine's files), or BancoOcupado when
+// another engine of this machine keeps the files.
 QString AbrirBancos(db::Connection& referencia, db::Connection& principal, const QString& servidor,
                     const QString& caminhoBanco, int sistemaLocal, const QString& pastaSistema, const QString& usuario,
                     const QString& senha);
+
+// The files of a Local installation are kept by another engine of this machine, which will not
+// share them: the server (that did not take this program's connection) or another program.
+class BancoOcupado : public db::Error
+{
+public:
+    BancoOcupado(const db::Error& doMotor, const QString& motivo);
+    QString motivo() const { return motivo_; }
+
+private:
+    QString motivo_;
+};
 
 // Why a connection failed, in the user's words, from Firebird's error codes; Firebird's own text
 // for any other failure.

@@ -20,6 +20,7 @@ void ExecucaoPrograma::Encerrar()
 void ExecucaoPrograma::Reiniciar()
 {
     dm_.DesconectarBancos();
-    Presenter::current().startProgram(arquivoPrograma_, {});
+    // The new instance works on the same program folder, however this one found it.
+    Presenter::current().startProgram(arquivoPrograma_, {QStringLiteral("--pasta"), dm_.PastaSistema});
     Encerrar();
 }

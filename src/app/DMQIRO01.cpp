@@ -8,6 +8,8 @@
 #include "SenhaRemessa.h"
 
 #include <QDir>
+#include <cerrno>
+#include <ibase.h>
 
 #ifndef QIRO_SENHA_PADRAO
 #error "QIRO_SENHA_PADRAO is set by the build"
@@ -70,18 +72,32 @@ UFuncoes::Aviso TDMQIRO01::LerConfiguracao(bool gravarPrimeiroInicio)
     return aviso;
 }
 
+QString TDMQIRO01::dicaDeCriacao(const db::Error& erro, const QString& caminhoBanco) const
+{
+    if (SistemaLocal != SistemaLocalLocal || !erro.has(isc_io_error) || erro.osError() != ENOENT)
+        return {};
+    // The program never creates a database; an installation gets its pair from qiro01-setup, which
+    // makes them in the BANCO folder of the folder it is given.
+    const QDir banco(PastaDoBanco(caminhoBanco, SistemaLocal, PastaSistema));
+    const QString instalacao = banco.dirName() == QLatin1String("BANCO") ? QDir::cleanPath(banco.filePath(QStringLiteral(".."))) : QString();
+    return instalacao.isEmpty() ? QStringLiteral(" OS BANCOS DE UMA INSTALAÇÃO NOVA SÃO CRIADOS POR qiro01-setup --pasta DIR, NA PASTA DIR/BANCO.")
+                                : QStringLiteral(" PARA CRIAR OS BANCOS DESSA INSTALAÇÃO: qiro01-setup --pasta %1").arg(QDir::toNativeSeparators(instalacao));
+}
+
 bool TDMQIRO01::ConectarBancos(const QString& caminhoBanco)
 {
     try {
         servidorConectado_ = AbrirBancos(qiro01Tabs_, qiro01_, Servidor, caminhoBanco, SistemaLocal, PastaSistema, Usuario, Senha);
     } catch (const db::Error& e) {
         ultimoErroConexao_ = e.text();
-        motivoFalhaConexao_ = ::MotivoFalhaConexao(e);
+        motivoFalhaConexao_ = ::MotivoFalhaConexao(e) + dicaDeCriacao(e, caminhoBanco);
+        bancoOcupado_ = dynamic_cast<const BancoOcupado*>(&e) != nullptr;
         DesconectarBancos();
         return false;
     }
     ultimoErroConexao_.clear();
     motivoFalhaConexao_.clear();
+    bancoOcupado_ = false;
     MomentoConexao = QDateTime::currentDateTime();
     DataConexao = MomentoConexao.date();
     return true;

@@ -38,6 +38,8 @@ public:
     // user's words.
     QString UltimoErroConexao() const { return ultimoErroConexao_; }
     QString MotivoFalhaConexao() const { return motivoFalhaConexao_; }
+    // The last failure was another engine of this machine keeping the files: no path to correct.
+    bool FalhaPorBancoOcupado() const { return bancoOcupado_; }
     // The server that holds the open databases ("localhost", the network's server); empty when the
     // embedded engine opened them. Backups go through the same.
     QString ServidorConectado() const { return servidorConectado_; }
@@ -78,10 +80,13 @@ public:
     static QString SenhaPadrao();
 
 private:
+    QString dicaDeCriacao(const db::Error& erro, const QString& caminhoBanco) const;
+
     db::Connection qiro01Tabs_;
     db::Connection qiro01_;
     bool primeiroInicio_ = false;
     QString ultimoErroConexao_;
     QString motivoFalhaConexao_;
     QString servidorConectado_;
+    bool bancoOcupado_ = false;
 };

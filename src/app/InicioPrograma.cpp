@@ -1,5 +1,6 @@
 #include "app/InicioPrograma.h"
 
+#include "app/PastaPrograma.h"
 #include "data/Query.h"
 #include "data/Schema.h"
 
@@ -71,6 +72,10 @@ ResultadoInicio IniciarConexao(TDMQIRO01& dm, const InteracaoInicio& interacao, 
     };
     const auto configurar = [&] { return interacao.configurar && interacao.configurar(); };
 
+    if (const QString problema = PastaPrograma::ProblemaDeAcesso(dm.PastaSistema); !problema.isEmpty()) {
+        avisar({problema, QStringLiteral("ERRO"), 2});
+        return ResultadoInicio::Encerrar;
+    }
     avisar(dm.LerConfiguracao(gravarConfiguracao));
     // A new installation is configured before its first connection; without a file to write there
     // is nothing to configure and the first-start values are tried as they are.
@@ -79,7 +84,9 @@ ResultadoInicio IniciarConexao(TDMQIRO01& dm, const InteracaoInicio& interacao, 
     // The program's words, then why: a wrong password or a server that is down is no wrong path.
     const QString motivo = conectar(dm);
     if (!motivo.isEmpty()) {
-        avisar({semConexao + QStringLiteral("\r\n\r\nMOTIVO: ") + motivo, QStringLiteral("AVISO"), -1});
+        // Files another program keeps are no wrong path: the box says only who keeps them.
+        avisar({dm.FalhaPorBancoOcupado() ? motivo : semConexao + QStringLiteral("\r\n\r\nMOTIVO: ") + motivo,
+                QStringLiteral("AVISO"), -1});
         if (!configurar() || !conectar(dm).isEmpty())
             return ResultadoInicio::Encerrar;
     }

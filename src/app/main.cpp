@@ -1,6 +1,9 @@
 #include "app/Aplicacao.h"
 #include "app/AplicacaoQt.h"
 #include "app/FrmPrincipal.h"
+#include "app/MotorEmbutido.h"
+#include "app/LinhaDeComando.h"
+#include "app/PastaPrograma.h"
 #include "app/WidgetPresenter.h"
 #include "care/ComandosAtendimento.h"
 #include "care/ComandosConsulta.h"
@@ -11,13 +14,36 @@
 #include "submission/ComandosRemessa.h"
 #include "transfer/ComandosTransferencia.h"
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
+    const OpcoesJanela opcoes = LerOpcoesJanela(argumentos);
+    switch (opcoes.acao) {
+    case OpcoesJanela::Acao::Ajuda:
+        std::puts(qPrintable(AjudaJanela()));
+        return 0;
+    case OpcoesJanela::Acao::Versao:
+        std::puts(qPrintable(VersaoJanela()));
+        return 0;
+    case OpcoesJanela::Acao::ErroDeUso:
+        std::fprintf(stderr, "%s\n\n%s\n", qPrintable(opcoes.erro), qPrintable(AjudaJanela()));
+        return 2;
+    case OpcoesJanela::Acao::Abrir:
+        break;
+    }
+    PastaPrograma::PermitirAoGrupo();
+    MotorEmbutido::PartilharBancos();
+
     AplicacaoQt app(argc, argv);
     WidgetPresenter presenter;
     ScopedPresenter instalado(presenter);
 
-    Aplicacao aplicacao(QCoreApplication::applicationDirPath(), QCoreApplication::applicationFilePath());
+    const QString pasta = PastaPrograma::Resolver(opcoes.pasta, QCoreApplication::applicationDirPath());
+    Aplicacao aplicacao(pasta, QCoreApplication::applicationFilePath());
     if (!aplicacao.Iniciar())
         return 0;
     RegistrarComandosCadastro(aplicacao.Principal(), aplicacao.DM());

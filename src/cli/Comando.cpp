@@ -3,6 +3,8 @@
 #include "app/AtualizacaoBanco.h"
 #include "app/DMQIRO01.h"
 #include "app/InicioPrograma.h"
+#include "app/LinhaDeComando.h"
+#include "app/PastaPrograma.h"
 #include "cli/Backup.h"
 #include "cli/Gerar.h"
 #include "cli/Erros.h"
@@ -20,21 +22,6 @@ namespace cli {
 
 namespace {
 
-// The parser of the command line speaks English; its messages in the program's language.
-QString erroDoParser(const QCommandLineParser& parser)
-{
-    static const std::pair<QRegularExpression, QString> traducoes[] = {
-        {QRegularExpression(QStringLiteral("^Unknown options?:? '?(.*?)'?\\.$")), QStringLiteral("Opção desconhecida: %1.")},
-        {QRegularExpression(QStringLiteral("^Missing value after '(.*)'\\.$")), QStringLiteral("Falta o valor da opção %1.")},
-        {QRegularExpression(QStringLiteral("^Unexpected value after '(.*)'\\.$")), QStringLiteral("A opção %1 não leva valor.")},
-    };
-    const QString erro = parser.errorText();
-    for (const auto& [padrao, texto] : traducoes)
-        if (const QRegularExpressionMatch m = padrao.match(erro); m.hasMatch())
-            return texto.arg(m.captured(1));
-    return erro;
-}
-
 QString linhaDeAjuda(const QString& nome, const QString& descricao)
 {
     return QStringLiteral("  %1 %2").arg(nome.leftJustified(16), descricao);
@@ -45,7 +32,7 @@ QString ajudaGeral()
     QStringList t{QStringLiteral("Uso: qiro01-cli [--pasta DIR] COMANDO [opções]"), QString(),
                   QStringLiteral("Executa as etapas do %1 sem janelas, sobre os mesmos bancos do programa.").arg(Programa::TituloAplicacao()),
                   QString(), QStringLiteral("Opções:"),
-                  linhaDeAjuda(QStringLiteral("--pasta DIR"), QStringLiteral("pasta do programa, onde estão QIRO01.ibb e BANCO (padrão: a pasta deste executável)")),
+                  linhaDeAjuda(QStringLiteral("--pasta DIR"), PastaPrograma::AjudaOpcaoPasta()),
                   linhaDeAjuda(QStringLiteral("--help"), QStringLiteral("mostra esta ajuda (COMANDO --help: a ajuda do comando)")),
                   linhaDeAjuda(QStringLiteral("--version"), QStringLiteral("mostra a versão")), QString(),
                   QStringLiteral("Comandos:")};
@@ -99,7 +86,7 @@ int Comando::executar(const QString& pasta, const QStringList& args, Terminal& t
     parser.addOption(ajudaOpcao);
     parser.addOptions(opcoes);
     if (!parser.parse(QStringList{nome} + args))
-        return erroDeUso(erroDoParser(parser), terminal);
+        return erroDeUso(ErroDoParser(parser), terminal);
     if (parser.isSet(ajudaOpcao)) {
         terminal.linha(ajuda());
         return Concluido;
@@ -156,12 +143,12 @@ const std::vector<std::unique_ptr<Comando>>& Comandos()
     return comandos;
 }
 
-int ExecutarLinhaDeComando(const QStringList& argumentos, const QString& pastaPadrao, Terminal& terminal)
+int ExecutarLinhaDeComando(const QStringList& argumentos, const QString& pastaExecutavel, Terminal& terminal)
 {
     QCommandLineParser parser;
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption pasta(QStringLiteral("pasta"), QString(), QStringLiteral("DIR"), pastaPadrao);
+    const QCommandLineOption pasta(QStringLiteral("pasta"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption ajuda({QStringLiteral("h"), QStringLiteral("help")}, QString());
     const QCommandLineOption versao({QStringLiteral("v"), QStringLiteral("version")}, QString());
     parser.addOptions({pasta, ajuda, versao});
@@ -172,7 +159,7 @@ int ExecutarLinhaDeComando(const QStringList& argumentos, const QString& pastaPa
         return int(ErroDeUso);
     };
     if (!parser.parse(QStringList{QStringLiteral("qiro01-cli")} + argumentos))
-        return uso(erroDoParser(parser));
+        return uso(ErroDoParser(parser));
     if (parser.isSet(versao)) {
         terminal.linha(QStringLiteral("qiro01-cli %1").arg(Programa::Versao()));
         return Concluido;
@@ -187,7 +174,7 @@ int ExecutarLinhaDeComando(const QStringList& argumentos, const QString& pastaPa
     const QString nome = resto.takeFirst();
     for (const auto& c : Comandos())
         if (c->nome == nome)
-            return c->executar(parser.value(pasta), parser.isSet(ajuda) ? QStringList{QStringLiteral("--help")} : resto, terminal);
+            return c->executar(PastaPrograma::Resolver(parser.value(pasta), pastaExecutavel), parser.isSet(ajuda) ? QStringList{QStringLiteral("--help")} : resto, terminal);
     return uso(QStringLiteral("Comando desconhecido: %1").arg(nome));
 }
 

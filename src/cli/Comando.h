@@ -62,7 +62,8 @@ protected:
 const std::vector<std::unique_ptr<Comando>>& Comandos();
 
 // The whole command line, without the program's own name: global options, then one command.
-// `pastaPadrao` is the folder of the executable. Answers the exit status.
-int ExecutarLinhaDeComando(const QStringList& argumentos, const QString& pastaPadrao, Terminal& terminal);
+// `pastaExecutavel` is the folder of the executable (the program folder when it holds an
+// installation and --pasta names none). Answers the exit status.
+int ExecutarLinhaDeComando(const QStringList& argumentos, const QString& pastaExecutavel, Terminal& terminal);
 
 } // namespace cli

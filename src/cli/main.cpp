@@ -1,5 +1,7 @@
 // qiro01-cli: the monthly steps of the program without windows, for scripts and schedules.
 
+#include "app/MotorEmbutido.h"
+#include "app/PastaPrograma.h"
 #include "cli/Comando.h"
 
 #include <QGuiApplication>
@@ -27,6 +29,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
+    PastaPrograma::PermitirAoGrupo();
+    MotorEmbutido::PartilharBancos();
     const QtMessageHandler anterior = qInstallMessageHandler(SemAvisosDeInicio);
     QGuiApplication app(argc, argv);
     qInstallMessageHandler(anterior);

@@ -1,5 +1,7 @@
 #include "data/FirebirdApi.h"
 
+#include "data/Engine.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +13,8 @@
 namespace db::fbapi {
 
 namespace {
+
+bool engineStarted = false;
 
 // The embedded engine keeps its lock files in a folder shared by every process that opens a
 // database. The packaged default belongs to the server's account; an ordinary user gets a folder of
@@ -33,6 +37,7 @@ void chooseLockFolder()
 Firebird::IMaster* master()
 {
     static Firebird::IMaster* instance = [] {
+        engineStarted = true;
         chooseLockFolder();
         return Firebird::fb_get_master_interface();
     }();
@@ -123,3 +128,16 @@ const unsigned char* Xpb::buffer()
 }
 
 } // namespace db::fbapi
+
+namespace db {
+
+bool configureEngine(const QString& rootFolder, const QString& lockFolder)
+{
+    if (fbapi::engineStarted)
+        return false;
+    qputenv("FIREBIRD", QFile::encodeName(rootFolder));
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(lockFolder));
+    return true;
+}
+
+} // namespace db

@@ -1,31 +1,73 @@
 // qiro01-setup: creates the two databases of an installation in <pasta>/BANCO.
 
+#include "app/MotorEmbutido.h"
+#include "app/LinhaDeComando.h"
+#include "app/PastaPrograma.h"
 #include "data/DbError.h"
 #include "data/Schema.h"
+#include "rules/Programa.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
 
+namespace {
+
+QString ajuda()
+{
+    return QStringLiteral("Uso: qiro01-setup [--pasta DIR] [--versao N]\n"
+                          "\n"
+                          "Cria os bancos de dados QIRO01.FDB e QIRO01TABS.FDB, com as tabelas e o conteúdo de entrega,\n"
+                          "na pasta BANCO da instalação. Nunca substitui bancos que já existem.\n"
+                          "\n"
+                          "Opções:\n"
+                          "  --pasta DIR       %1\n"
+                          "  --versao N        cria os bancos como eram na versão N (para experimentar a atualização)\n"
+                          "  --help            mostra esta ajuda e sai\n"
+                          "  --version         mostra a versão e sai\n"
+                          "\n"
+                          "Exemplo:\n"
+                          "  qiro01-setup --pasta /srv/qiro01\n"
+                          "\n"
+                          "Saída: 0 bancos criados; 1 falhou (a mensagem vai para a saída de erros); 2 erro de uso.\n"
+                          "\n"
+                          "Veja também: qiro01(1), qiro01-cli(1).")
+        .arg(PastaPrograma::AjudaOpcaoPasta());
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    PastaPrograma::PermitirAoGrupo();
+    MotorEmbutido::PartilharBancos();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qiro01-setup"));
     QTextStream out(stdout);
     QTextStream err(stderr);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Cria os bancos de dados QIRO01.FDB e QIRO01TABS.FDB na pasta BANCO da instalação."));
-    parser.addHelpOption();
-    const QCommandLineOption pasta(QStringLiteral("pasta"), QStringLiteral("Pasta da instalação (padrão: a pasta do programa)."),
-                                   QStringLiteral("DIR"), QCoreApplication::applicationDirPath());
-    const QCommandLineOption versao(QStringLiteral("versao"),
-                                    QStringLiteral("Cria os bancos como eram na versão N (para testar a atualização)."),
-                                    QStringLiteral("N"), QString::number(db::CurrentSchemaVersion));
-    parser.addOption(pasta);
-    parser.addOption(versao);
-    parser.process(app);
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption ajudaOpcao({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption versaoPrograma({QStringLiteral("v"), QStringLiteral("version")}, QString());
+    const QCommandLineOption pasta(QStringLiteral("pasta"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption versao(QStringLiteral("versao"), QString(), QStringLiteral("N"), QString::number(db::CurrentSchemaVersion));
+    parser.addOptions({ajudaOpcao, versaoPrograma, pasta, versao});
+    if (!parser.parse(app.arguments()) || !parser.positionalArguments().isEmpty()) {
+        err << (parser.errorText().isEmpty() ? QStringLiteral("Argumento inesperado: %1").arg(parser.positionalArguments().join(u' '))
+                                             : ErroDoParser(parser))
+            << "\n\n" << ajuda() << Qt::endl;
+        return 2;
+    }
+    if (parser.isSet(ajudaOpcao)) {
+        out << ajuda() << Qt::endl;
+        return 0;
+    }
+    if (parser.isSet(versaoPrograma)) {
+        out << "qiro01-setup " << Programa::Versao() << Qt::endl;
+        return 0;
+    }
 
     bool ok = false;
     const int numero = parser.value(versao).toInt(&ok);
@@ -33,9 +75,13 @@ int main(int argc, char** argv)
         err << "Versão inválida: " << parser.value(versao) << Qt::endl;
         return 2;
     }
-    const QString banco = QDir(parser.value(pasta)).absoluteFilePath(QStringLiteral("BANCO"));
+    const QString instalacao = PastaPrograma::Resolver(parser.value(pasta), QCoreApplication::applicationDirPath());
+    const QString banco = QDir(instalacao).absoluteFilePath(QStringLiteral("BANCO"));
     try {
+        QDir().mkpath(banco);
+        MotorEmbutido::PrepararPara(banco);
         db::createDatabases(banco, QStringLiteral("SYSDBA"), QStringLiteral(QIRO_SENHA_PADRAO), numero);
+        MotorEmbutido::DevolverTravasAoGrupo();
     } catch (const db::Error& e) {
         err << e.text() << Qt::endl;
         return 1;

@@ -4,11 +4,13 @@
 #include "app/FrmConfiguracao.h"
 #include "app/FrmPrincipal.h"
 #include "support/FirebirdServer.h"
+#include "support/OwnNetwork.h"
 #include "support/RecordingPresenter.h"
 #include "support/TestDatabases.h"
 
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -120,7 +122,7 @@ TEST(Inicio, AFolderWithoutTheDatabasesGetsOneChanceToBeCorrected)
 {
     TestDatabases dbs;
     TempFolder pasta;
-    pasta.write("QIRO01.ibb", ibb(pasta.file("VAZIA/QIRO01.FDB")));
+    pasta.write("QIRO01.ibb", ibb(pasta.file("BANCO/QIRO01.FDB")));
     for (bool corrige : {false, true}) {
         RecordingPresenter presenter;
         Inicio i(pasta.path());
@@ -129,9 +131,11 @@ TEST(Inicio, AFolderWithoutTheDatabasesGetsOneChanceToBeCorrected)
         EXPECT_EQ(i.app.Iniciar(), corrige);
         EXPECT_EQ(i.configuracoes, 1);
         ASSERT_EQ(presenter.boxes.size(), 1u);
-        // The program's words, then why in the user's: here, no database in that folder.
+        // The program's words, then why in the user's: here, no database in that folder, and the
+        // program never makes one, so it names what does.
         EXPECT_EQ(presenter.boxes[0].text.toStdString(),
-                  (semConexao + "\r\n\r\nMOTIVO: ARQUIVO NÃO ENCONTRADO NA PASTA INDICADA (" + pasta.file("VAZIA/QIRO01TABS.FDB") + ").")
+                  (semConexao + "\r\n\r\nMOTIVO: ARQUIVO NÃO ENCONTRADO NA PASTA INDICADA (" + pasta.file("BANCO/QIRO01TABS.FDB")
+                   + "). PARA CRIAR OS BANCOS DESSA INSTALAÇÃO: qiro01-setup --pasta " + pasta.path())
                       .toStdString());
         EXPECT_EQ(presenter.boxes[0].title, "AVISO");
         EXPECT_EQ(presenter.boxes[0].icon, MessageIcon::None);
@@ -438,4 +442,88 @@ TEST(Inicio, AServerMachineAndAWorkstationWorkAtOnce)
     for (TDMQIRO01* dm : {&dmServidor, &dmEstacao})
         EXPECT_EQ(dm->QIRO01().selectValue("SELECT LIST(NO_PACIENTE, ',') FROM (SELECT NO_PACIENTE FROM TB_PACIENTE ORDER BY 1)").toString(),
                   "DA ESTACAO,DO SERVIDOR");
+}
+
+namespace {
+
+// A machine whose Firebird server belongs to another program: it answers on Firebird's own port of
+// this machine with another SYSDBA password (here in a network of the test's own). The
+// installation's settings are the first-start ones: Local, the program's password.
+class LocalBesideAServer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (const QString problema = enterOwnNetwork(); !problema.isEmpty())
+            GTEST_SKIP() << problema.toStdString();
+        servidor = std::make_unique<FirebirdServer>(3050, senhaDoServidor);
+        ASSERT_TRUE(servidor->problem().isEmpty()) << servidor->problem().toStdString();
+        programa.write("QIRO01.ibb", ibb(dbs.files().main));
+    }
+
+    struct Saida
+    {
+        int codigo = -1;
+        QString erro;
+    };
+    // The command line, as a schedule runs it.
+    Saida cli(const QStringList& argumentos)
+    {
+        QProcess p;
+        p.start(QStringLiteral(QIRO_CLI_PROGRAMA), QStringList{"--pasta", programa.path()} + argumentos);
+        p.waitForFinished(120000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    const QString senhaDoServidor = QStringLiteral("outra-senha");
+    TestDatabases dbs;
+    TempFolder programa;
+    std::unique_ptr<FirebirdServer> servidor;
+};
+
+} // namespace
+
+TEST_F(LocalBesideAServer, AServerThatRefusesThePasswordLeavesTheFilesToTheEmbeddedEngine)
+{
+    const Saida backup = cli({"backup"});
+    EXPECT_EQ(backup.codigo, 0) << backup.erro.toStdString();
+
+    RecordingPresenter presenter;
+    Inicio programaJanela(programa.path());
+    ASSERT_TRUE(programaJanela.app.Iniciar()) << presenter.texts().join(" | ").toStdString();
+    EXPECT_TRUE(presenter.boxes.empty()) << presenter.texts().join(" | ").toStdString();
+    EXPECT_EQ(programaJanela.app.DM().ServidorConectado(), "");
+}
+
+TEST_F(LocalBesideAServer, WithTheServersPasswordTheProgramGoesThroughTheServer)
+{
+    programa.write("QIRO01.ibb", ibb(dbs.files().main, "localhost", 0, senhaDoServidor));
+    RecordingPresenter presenter;
+    Inicio programaJanela(programa.path());
+    ASSERT_TRUE(programaJanela.app.Iniciar()) << presenter.texts().join(" | ").toStdString();
+    EXPECT_EQ(programaJanela.app.DM().ServidorConectado(), "localhost");
+}
+
+// Workstations work on the files through the server: the embedded engine cannot take them, and the
+// user is told who holds them and what the server answered, which leads to the settings, not to
+// the path.
+TEST_F(LocalBesideAServer, FilesTheServerHoldsAreNamedAndLeadToTheSettings)
+{
+    db::Connection estacao;
+    estacao.open({"localhost:" + dbs.files().main, TestDatabases::user, senhaDoServidor});
+
+    const Saida backup = cli({"backup"});
+    EXPECT_EQ(backup.codigo, 1);
+    for (const char* trecho : {"OS BANCOS DE DADOS ESTÃO ABERTOS PELO SERVIDOR FIREBIRD DESTA MÁQUINA (firebird",
+                               "USUÁRIO OU SENHA RECUSADOS PELO SERVIDOR.", "MANUTENÇÃO → CONFIGURAÇÕES"})
+        EXPECT_TRUE(backup.erro.contains(QString::fromUtf8(trecho))) << backup.erro.toStdString();
+
+    RecordingPresenter presenter;
+    Inicio programaJanela(programa.path());
+    EXPECT_FALSE(programaJanela.app.Iniciar());
+    EXPECT_EQ(programaJanela.configuracoes, 1);
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_TRUE(presenter.boxes[0].text.startsWith(QString::fromUtf8("OS BANCOS DE DADOS ESTÃO ABERTOS PELO SERVIDOR")))
+        << presenter.boxes[0].text.toStdString();
+    EXPECT_FALSE(presenter.boxes[0].text.contains("CAMINHO"));
 }

@@ -1,3 +1,4 @@
+#include "app/OcupanteArquivo.h"
 #include "cli/Comando.h"
 #include "support/FirebirdServer.h"
 #include "support/TempFolder.h"
@@ -11,6 +12,8 @@
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -450,6 +453,68 @@ TEST_F(CliTest, BackupAndRestaurarReplaceTheMainDatabaseOnlyWithAGoodBackup)
     EXPECT_TRUE(restauracao.erro.isEmpty());
     EXPECT_TRUE(restauracao.saida.endsWith(QString::fromUtf8("\nFIM DA RESTAURAÇÃO\n------------------\n")));
     EXPECT_EQ(pacientes(), 0);
+}
+
+namespace {
+
+// Waits until `processo` holds `arquivo` open (a database is locked while an engine has it).
+bool aguardarAbertura(const QString& arquivo, const QProcess& processo)
+{
+    for (int i = 0; i < 600; ++i) {
+        if (const std::optional<OcupanteArquivo> o = OcupanteDoArquivo(arquivo); o && o->processo == processo.processId())
+            return true;
+        if (processo.state() == QProcess::NotRunning)
+            return false;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+Execucao executarPrograma(const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(QStringLiteral(QIRO_CLI_PROGRAMA), argumentos);
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+// One clerk's window program and qiro01-cli from a schedule work on a Local installation at once:
+// their engines share the files. A program whose engine keeps the files to itself is named, and
+// nobody is told to correct a path that is right.
+TEST_F(CliTest, ProgramsOfThisMachineShareTheDatabasesAndOneThatWillNotIsNamed)
+{
+    QProcess janela;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("QT_QPA_PLATFORM", "offscreen");
+    janela.setProcessEnvironment(ambiente);
+    janela.start(QStringLiteral(QIRO_PROGRAMA), {"--pasta", programa.path()});
+    ASSERT_TRUE(aguardarAbertura(dbs.files().main, janela)) << janela.readAllStandardError().toStdString();
+    const Execucao carga = executarPrograma({"--pasta", programa.path(), "importar", "cep", amostras.file("texto/CEP.TXT")});
+    EXPECT_EQ(carga.codigo, 0) << carga.erro.toStdString();
+    EXPECT_EQ(executarPrograma({"--pasta", programa.path(), "backup"}).codigo, 0);
+    janela.kill();
+    janela.waitForFinished();
+
+    // The Firebird tools on the installation's own engine settings open a file for one process.
+    TempFolder travas;
+    QProcess isql;
+    QProcessEnvironment soParaSi = QProcessEnvironment::systemEnvironment();
+    soParaSi.insert("FIREBIRD_LOCK", travas.path());
+    isql.setProcessEnvironment(soParaSi);
+    isql.start("isql-fb", {"-q", "-user", TestDatabases::user, dbs.files().main});
+    isql.write("SELECT 1 FROM RDB$DATABASE;\n");
+    ASSERT_TRUE(aguardarAbertura(dbs.files().main, isql)) << isql.readAllStandardError().toStdString();
+    const Execucao recusa = executarPrograma({"--pasta", programa.path(), "backup"});
+    EXPECT_EQ(recusa.codigo, 1);
+    const QString usuario = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+    EXPECT_EQ(recusa.erro.trimmed(), QString::fromUtf8("OS BANCOS DE DADOS ESTÃO ABERTOS EM OUTRO PROGRAMA DESTA MÁQUINA (isql-fb, DO USUÁRIO %1, "
+                                                       "PROCESSO %2), QUE NÃO OS COMPARTILHA. FECHE ESSE PROGRAMA E TENTE DE NOVO.")
+                                         .arg(usuario)
+                                         .arg(isql.processId()));
+    isql.closeWriteChannel();
+    isql.waitForFinished();
 }
 
 // A network client is refused with the window's warning, after it connected through the server.

@@ -54,7 +54,7 @@ bool copyFolder(const QString& from, const QString& to)
 
 } // namespace
 
-FirebirdServer::FirebirdServer()
+FirebirdServer::FirebirdServer(int port, const QString& password)
 {
     const QDir root(root_.path());
     const QString lock = root.filePath("lock");
@@ -72,7 +72,7 @@ FirebirdServer::FirebirdServer()
     QFile::copy(QDir(installed).filePath("plugins.conf"), root.filePath("plugins.conf"));
     QFile(root.filePath("databases.conf")).open(QIODevice::WriteOnly);
 
-    port_ = freePort();
+    port_ = port ? port : freePort();
     QFile conf(root.filePath("firebird.conf"));
     conf.open(QIODevice::WriteOnly);
     conf.write(QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2\n")
@@ -92,7 +92,7 @@ FirebirdServer::FirebirdServer()
     isql.setProcessChannelMode(QProcess::MergedChannels);
     isql.start("isql-fb", {"-user", TestDatabases::user, security});
     isql.write(QStringLiteral("CREATE OR ALTER USER SYSDBA PASSWORD '%1' USING PLUGIN Srp; COMMIT; EXIT;\n")
-                   .arg(TestDatabases::password)
+                   .arg(password.isEmpty() ? QString::fromLatin1(TestDatabases::password) : password)
                    .toUtf8());
     isql.closeWriteChannel();
     isql.waitForFinished(30000);

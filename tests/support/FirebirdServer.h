@@ -11,7 +11,8 @@
 class FirebirdServer
 {
 public:
-    FirebirdServer();
+    // On `port` (0: a free one), SYSDBA's password `password` (the tests' own when empty).
+    explicit FirebirdServer(int port = 0, const QString& password = {});
     ~FirebirdServer();
 
     // Empty when the server runs; otherwise why it could not start (the test skips).
