@@ -6,6 +6,7 @@
 #include "app/InicioPrograma.h"
 #include "app/base/FrmLeiame.h"
 #include "app/base/FrmSobre.h"
+#include "app/base/ReadMe.h"
 #include "rules/UFuncoes.h"
 
 #include <QApplication>
@@ -62,7 +63,7 @@ void Aplicacao::definirComandosDoSistema()
     };
     p.DefinirComando("CopiaSeguranca", [copiaSeguranca] { copiaSeguranca(OperacaoCopia::Backup); });
     p.DefinirComando("AjudaLeiame", [this] {
-        TFrmLeiame janela(dm_.PastaSistema, principal_.get());
+        TFrmLeiame janela(readMeFolder(dm_.PastaSistema, QCoreApplication::applicationDirPath()), principal_.get());
         janela.exec();
     });
     p.DefinirComando("AjudaSobre", [this] {

@@ -42,8 +42,9 @@ bool IniFile::save()
     f.write(bytes);
     if (!f.commit())
         return false;
-    // The file holds the database password: only its owner may read it.
-    QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
+    // The file holds the database password: only its owner and the group of the installation (the
+    // clerks who share it) may read it.
+    QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
     return true;
 }
 

@@ -24,7 +24,8 @@ namespace {
 
 QString linhaDeAjuda(const QString& nome, const QString& descricao)
 {
-    return QStringLiteral("  %1 %2").arg(nome.leftJustified(16), descricao);
+    // Two blanks at least between a name and its text, as manual-page tools expect of a help.
+    return QStringLiteral("  %1  %2").arg(nome.leftJustified(16), descricao);
 }
 
 QString ajudaGeral()

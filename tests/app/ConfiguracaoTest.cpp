@@ -33,8 +33,10 @@ TEST(Configuracao, FirstStartWritesTheSixKeysInOrder)
     EXPECT_EQ(dm.CaminhoBanco, banco);
     EXPECT_EQ(dm.Senha, "pluvianes");
     EXPECT_TRUE(presenter.boxes.empty());
-    // The password lives in this file: nobody but its owner may read it.
-    EXPECT_EQ(QFile(dm.ArquivoConfiguracao()).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    // The password lives in this file: nobody but its owner and the installation's group (the
+    // clerks who share the folder) may read it.
+    EXPECT_EQ(QFile(dm.ArquivoConfiguracao()).permissions() & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteGroup),
+              QFile::ReadGroup | QFile::WriteGroup);
 
     TDMQIRO01 outra(pasta.path());
     outra.LerConfiguracao();

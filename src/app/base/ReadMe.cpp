@@ -5,6 +5,15 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+QString readMeFolder(const QString& programFolder, const QString& executableFolder)
+{
+    const QDir executable(executableFolder);
+    for (const QString& folder : {programFolder, executable.filePath(QStringLiteral("../share/doc/qiro01"))})
+        if (QFileInfo::exists(QDir(folder).filePath(kReadMeFileName)))
+            return QDir::cleanPath(folder);
+    return programFolder;
+}
+
 QStringList readMeLines(const QString& programFolder)
 {
     const QString path = QDir::toNativeSeparators(QDir(programFolder).filePath(kReadMeFileName));

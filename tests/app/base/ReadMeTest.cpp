@@ -74,3 +74,19 @@ TEST(ReadMe, DeliveredFileIsWindows1252WithCrLf)
     EXPECT_GT(lines.size(), 20);
     EXPECT_TRUE(lines.contains(QStringLiteral("4. CÓPIAS DE SEGURANÇA")));
 }
+
+// A portable installation has the read-me in its program folder; a packaged one, with the package's
+// documentation, beside the executable's tree.
+TEST(ReadMe, TheProgramFolderFirstThenThePackagesDocumentation)
+{
+    TempFolder instalacao;
+    QDir(instalacao.path()).mkpath("usr/bin");
+    QDir(instalacao.path()).mkpath("usr/share/doc/qiro01");
+    QDir(instalacao.path()).mkpath("dados");
+    const QString executavel = instalacao.file("usr/bin");
+    EXPECT_EQ(readMeFolder(instalacao.file("dados"), executavel), instalacao.file("dados"));
+    instalacao.write("usr/share/doc/qiro01/QIRO01_LEIAME.txt", "pacote\r\n");
+    EXPECT_EQ(readMeFolder(instalacao.file("dados"), executavel), instalacao.file("usr/share/doc/qiro01"));
+    instalacao.write("dados/QIRO01_LEIAME.txt", "portatil\r\n");
+    EXPECT_EQ(readMeFolder(instalacao.file("dados"), executavel), instalacao.file("dados"));
+}
