@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 #include "data/Schema.h"
+#include "setup/InstalacaoExemplo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -23,8 +24,12 @@ int main(int argc, char** argv)
     const QCommandLineOption versao(QStringLiteral("versao"),
                                     QStringLiteral("Cria os bancos como eram na versão N (para testar a atualização)."),
                                     QStringLiteral("N"), QString::number(db::CurrentSchemaVersion));
+    const QCommandLineOption exemplo(QStringLiteral("exemplo"),
+                                     QStringLiteral("Cria uma instalação de demonstração: os bancos com as tabelas de referência das "
+                                                    "amostras, um hospital, seus pacientes e um mês de atendimentos."));
     parser.addOption(pasta);
     parser.addOption(versao);
+    parser.addOption(exemplo);
     parser.process(app);
 
     bool ok = false;
@@ -34,6 +39,21 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString banco = QDir(parser.value(pasta)).absoluteFilePath(QStringLiteral("BANCO"));
+    if (parser.isSet(exemplo)) {
+        if (parser.isSet(versao)) {
+            err << "A instalação de demonstração é sempre da versão atual: --exemplo não aceita --versao." << Qt::endl;
+            return 2;
+        }
+        const ResultadoExemplo r = CriarInstalacaoExemplo(banco, QStringLiteral("SYSDBA"), QStringLiteral(QIRO_SENHA_PADRAO));
+        if (!r.erro.isEmpty()) {
+            err << r.erro << Qt::endl;
+            return 1;
+        }
+        out << "Bancos criados em " << QDir::toNativeSeparators(banco) << Qt::endl;
+        for (const QString& linha : r.resumo)
+            out << linha << Qt::endl;
+        return 0;
+    }
     try {
         db::createDatabases(banco, QStringLiteral("SYSDBA"), QStringLiteral(QIRO_SENHA_PADRAO), numero);
     } catch (const db::Error& e) {
