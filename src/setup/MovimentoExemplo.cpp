@@ -346,6 +346,10 @@ private:
     }
 
     std::vector<const Paciente*> adultos() { return pacientes({Perfil::Adulto, Perfil::Renal}); }
+    std::vector<const Paciente*> semDeslize()
+    {
+        return pacientes({Perfil::Gestante, Perfil::Renal, Perfil::Crianca, Perfil::Adulto});
+    }
 
     // --- Dates ---
 
@@ -441,11 +445,22 @@ private:
 
     QString cidDe(const Paciente& p)
     {
+        if (p.perfil == Perfil::Gestante)
+            return QStringLiteral("Z000"); // the routine of prenatal care
         if (p.perfil == Perfil::Crianca)
             return QLatin1String(sorteio_.um(kCidsCrianca));
         if (!p.feminino && sorteio_.chance(10))
             return QStringLiteral("N409");
         return QLatin1String(sorteio_.um(kCidsAdulto));
+    }
+
+    QString outroCid(const QString& cid)
+    {
+        QString outro;
+        do
+            outro = QLatin1String(sorteio_.um(kCidsAdulto));
+        while (outro == cid);
+        return outro;
     }
 
     // The care page filled in the order of its fields, each field's rule run as the user leaves
@@ -559,7 +574,8 @@ private:
         const std::vector<const Paciente*> gestantes = pacientes({Perfil::Gestante});
         for (size_t i = 0; i + 8 < gestantes.size(); ++i) {
             const bool cesariana = sorteio_.chance(40);
-            Digitacao d = novo(*gestantes[i], QLatin1String(cesariana ? sorteio_.um(kCesarianas) : sorteio_.um(kPartosNormais)));
+            const char* procedimento = cesariana ? sorteio_.um(kCesarianas) : sorteio_.um(kPartosNormais);
+            Digitacao d = novo(*gestantes[i], QLatin1String(procedimento));
             internacao(d, cesariana ? 2 : 1, cesariana ? 4 : 2);
             d.cidPrincipal = cesariana ? QStringLiteral("O829") : QStringLiteral("O800");
             d.dnvs << sorteio_.digitos(11);
@@ -591,15 +607,12 @@ private:
 
     void anotarConsultas()
     {
-        const std::vector<const Paciente*> todos = pacientes({Perfil::Gestante, Perfil::Renal, Perfil::Crianca, Perfil::Adulto});
+        const std::vector<const Paciente*> todos = semDeslize();
         for (int i = 0; i < 200; ++i) {
             const Paciente& p = *sorteio_.um(todos);
-            Digitacao d = ambulatorial(p, QLatin1String(kConsulta), p.perfil == Perfil::Gestante ? QStringLiteral("Z000") : cidDe(p));
-            if (sorteio_.chance(15)) {
-                do
-                    d.cidSecundario = cidDe(p);
-                while (d.cidSecundario == d.cidPrincipal);
-            }
+            Digitacao d = ambulatorial(p, QLatin1String(kConsulta), cidDe(p));
+            if (sorteio_.chance(15))
+                d.cidSecundario = outroCid(d.cidPrincipal);
             anotar(d);
         }
     }
@@ -622,7 +635,7 @@ private:
         varios(adultos(), 3, kCornea, "H184", 1);
         varios(pacientes({Perfil::Adulto, Perfil::Crianca}), 10, kClinico, "A920", 1);
 
-        const std::vector<const Paciente*> todos = pacientes({Perfil::Gestante, Perfil::Renal, Perfil::Crianca, Perfil::Adulto});
+        const std::vector<const Paciente*> todos = semDeslize();
         for (int i = 0; i < 20; ++i) {
             const Generico& g = sorteio_.um(kGenericos);
             const Paciente& p = *sorteio_.um(todos);
@@ -668,7 +681,8 @@ private:
         } boletim[] = {{kConsulta, 20, 400, 100}, {kAtividadeEducativa, 5, 60, 100}, {kBiopsia, 1, 12, 50}};
         for (const auto& b : boletim) {
             for (const QString& operadora : operadoras())
-                boletim_.push_back({b.procedimento, sorteio_.entre(b.minimo, b.maximo), QStringLiteral("01"), operadora});
+                boletim_.push_back(
+                    {b.procedimento, sorteio_.entre(b.minimo, b.maximo), QStringLiteral("01"), operadora});
             for (const char* fonte : {"02", "03", "04", "05", "06", "08", "09", "10", "11"})
                 if (sorteio_.chance(b.porCentoDasFontes))
                     boletim_.push_back({b.procedimento, sorteio_.entre(b.minimo, b.maximo), QLatin1String(fonte), {}});
@@ -727,7 +741,8 @@ private:
         const QString cnpj = cnpjValido(QStringLiteral("273645190001"));
         for (int i = 1; i <= 2; ++i) {
             Digitacao d = consultaNova();
-            d.pagamento = {QStringLiteral("06"), {}, cnpj.left(13) + QString::number((cnpj.right(1).toInt() + i) % 10), {}, {}};
+            const QString errado = cnpj.left(13) + QString::number((cnpj.right(1).toInt() + i) % 10);
+            d.pagamento = {QStringLiteral("06"), {}, errado, {}, {}};
             anotar(d, true);
         }
         // The patients registered with a slip, each seen once.
