@@ -139,6 +139,28 @@ CIDS = [  # code, description, agravo, sex, indicação
 ]
 
 
+PARTOS = ("0310010039", "0310010047", "0310010055", "0411010026", "0411010034", "0411010042")
+
+
+def partos():
+    """The six childbirth procedures, whose care records carry the live-birth declarations: hospital
+    care (modality 02, instrument 03) of women, with the delivery CIDs as main diagnosis."""
+    def parto(nove, nome, cid, dias, sh, sp):
+        return Procedimento(nove, nome, complexidade="2", sexo="F", maxima=1, dias=dias, pontos=60,
+                            idade_minima=120, idade_maxima=780, sh=sh, sa=0, sp=sp, financiamento="06",
+                            cids=[(cid, "S")], modalidades=["02"], registros=["03"])
+    r = [
+        parto("031001003", "PARTO NORMAL", "O800", 2, 44321, 17598),
+        parto("031001004", "PARTO NORMAL EM GESTAÇÃO DE ALTO RISCO", "O800", 3, 61240, 21050),
+        parto("031001005", "PARTO NORMAL ASSISTIDO POR ENFERMEIRA OBSTÉTRICA", "O800", 2, 39870, 12030),
+        parto("041101002", "PARTO CESARIANO EM GESTAÇÃO DE ALTO RISCO", "O829", 4, 98760, 40125),
+        parto("041101003", "PARTO CESARIANO", "O829", 3, 71530, 33990),
+        parto("041101004", "PARTO CESARIANO COM LAQUEADURA TUBÁRIA", "O829", 3, 80415, 37240),
+    ]
+    assert tuple(p.codigo for p in r) == PARTOS
+    return r
+
+
 def procedimentos_amostra(competencia):
     """The procedures of the small archives; README.md says what each one is there for."""
     novo = competencia >= "202506"
@@ -176,6 +198,7 @@ def procedimentos_amostra(competencia):
         Procedimento("030509709", "SESSÃO DE HEMODIÁLISE – MÁXIMO DE 3 SESSÕES POR SEMANA", complexidade="3",
                      maxima=14, sa=24000, financiamento="04", rubrica="060102",
                      cids=[("N181", "S")], modalidades=["01"], registros=["06"]),
+        *partos(),
 
         # Loaded, then removed by the closing cleanups.
         Procedimento("030109811", "AVALIAÇÃO SEM INSTRUMENTO DE REGISTRO", maxima=1, sa=700,

@@ -182,6 +182,20 @@ void Connection::createDatabase(const ConnectionParams& params, int pageSize, co
     fbapi::guarded([&](auto* st) { attachment->detach(st); });
 }
 
+void Connection::setForcedWrites(const ConnectionParams& params, bool on)
+{
+    fbapi::Xpb dpb(IXpbBuilder::DPB);
+    dpb.text(isc_dpb_user_name, params.user)
+        .text(isc_dpb_password, params.password)
+        .integer(isc_dpb_force_write, on ? 1 : 0)
+        .tag(isc_dpb_utf8_filename);
+    const QByteArray path = params.database.toUtf8();
+    IAttachment* attachment = fbapi::guarded([&](auto* st) {
+        return fbapi::provider()->attachDatabase(st, path.constData(), dpb.length(), dpb.buffer());
+    });
+    fbapi::guarded([&](auto* st) { attachment->detach(st); });
+}
+
 std::vector<Row> Connection::select(const QString& sql, const Params& params)
 {
     Query q(*this, sql);

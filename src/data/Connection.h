@@ -106,6 +106,9 @@ public:
 
     // Creates an empty database file; the connection is left closed.
     static void createDatabase(const ConnectionParams& params, int pageSize, const QString& defaultCharset);
+    // Switches the file's forced (synchronous) writes on or off; every later attachment follows
+    // the setting. Off suits a bulk load that is made again from nothing when it fails.
+    static void setForcedWrites(const ConnectionParams& params, bool on);
 
     Transaction& transaction() { return *transaction_; }
 

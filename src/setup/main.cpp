@@ -6,6 +6,7 @@
 #include "data/DbError.h"
 #include "data/Schema.h"
 #include "rules/Programa.h"
+#include "setup/InstalacaoExemplo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -16,7 +17,7 @@ namespace {
 
 QString ajuda()
 {
-    return QStringLiteral("Uso: qiro01-setup [--pasta DIR] [--versao N]\n"
+    return QStringLiteral("Uso: qiro01-setup [--pasta DIR] [--versao N | --exemplo]\n"
                           "\n"
                           "Cria os bancos de dados QIRO01.FDB e QIRO01TABS.FDB, com as tabelas e o conteúdo de entrega,\n"
                           "na pasta BANCO da instalação. Nunca substitui bancos que já existem.\n"
@@ -24,11 +25,15 @@ QString ajuda()
                           "Opções:\n"
                           "  --pasta DIR       %1\n"
                           "  --versao N        cria os bancos como eram na versão N (para experimentar a atualização)\n"
+                          "  --exemplo         cria uma instalação de demonstração: as tabelas de referência das amostras,\n"
+                          "                    um hospital, seus pacientes e um mês de atendimentos, alguns com erros;\n"
+                          "                    a última linha da saída diz a competência\n"
                           "  --help            mostra esta ajuda e sai\n"
                           "  --version         mostra a versão e sai\n"
                           "\n"
                           "Exemplo:\n"
                           "  qiro01-setup --pasta /srv/qiro01\n"
+                          "  qiro01-setup --exemplo --pasta ~/qiro01-exemplo && qiro01 --pasta ~/qiro01-exemplo\n"
                           "\n"
                           "Saída: 0 bancos criados; 1 falhou (a mensagem vai para a saída de erros); 2 erro de uso.\n"
                           "\n"
@@ -53,7 +58,8 @@ int main(int argc, char** argv)
     const QCommandLineOption versaoPrograma({QStringLiteral("v"), QStringLiteral("version")}, QString());
     const QCommandLineOption pasta(QStringLiteral("pasta"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption versao(QStringLiteral("versao"), QString(), QStringLiteral("N"), QString::number(db::CurrentSchemaVersion));
-    parser.addOptions({ajudaOpcao, versaoPrograma, pasta, versao});
+    const QCommandLineOption exemplo(QStringLiteral("exemplo"), QString());
+    parser.addOptions({ajudaOpcao, versaoPrograma, pasta, versao, exemplo});
     if (!parser.parse(app.arguments()) || !parser.positionalArguments().isEmpty()) {
         err << (parser.errorText().isEmpty() ? QStringLiteral("Argumento inesperado: %1").arg(parser.positionalArguments().join(u' '))
                                              : ErroDoParser(parser))
@@ -77,9 +83,25 @@ int main(int argc, char** argv)
     }
     const QString instalacao = PastaPrograma::Resolver(parser.value(pasta), QCoreApplication::applicationDirPath());
     const QString banco = QDir(instalacao).absoluteFilePath(QStringLiteral("BANCO"));
+    QDir().mkpath(banco);
+    MotorEmbutido::PrepararPara(banco);
+    if (parser.isSet(exemplo)) {
+        if (parser.isSet(versao)) {
+            err << "A instalação de demonstração é sempre da versão atual: --exemplo não aceita --versao." << Qt::endl;
+            return 2;
+        }
+        const ResultadoExemplo r = CriarInstalacaoExemplo(banco, QStringLiteral("SYSDBA"), QStringLiteral(QIRO_SENHA_PADRAO));
+        MotorEmbutido::DevolverTravasAoGrupo();
+        if (!r.erro.isEmpty()) {
+            err << r.erro << Qt::endl;
+            return 1;
+        }
+        out << "Bancos criados em " << QDir::toNativeSeparators(banco) << Qt::endl;
+        for (const QString& linha : r.resumo)
+            out << linha << Qt::endl;
+        return 0;
+    }
     try {
-        QDir().mkpath(banco);
-        MotorEmbutido::PrepararPara(banco);
         db::createDatabases(banco, QStringLiteral("SYSDBA"), QStringLiteral(QIRO_SENHA_PADRAO), numero);
         MotorEmbutido::DevolverTravasAoGrupo();
     } catch (const db::Error& e) {

@@ -314,7 +314,7 @@ TEST_F(CliTest, TheProcedureTableLoadsFromItsArchiveAndARefusedOneExitsOne)
     EXPECT_EQ(e.codigo, 0) << e.erro.toStdString();
     EXPECT_EQ(e.erro, "ARQUIVO IMPORTADO COM SUCESSO!\n");
     EXPECT_TRUE(e.saida.contains(">> FIM: Importado com Sucesso!\n")) << e.saida.toStdString();
-    EXPECT_EQ(contar("TB_PROCEDIMENTO"), 11);
+    EXPECT_EQ(contar("TB_PROCEDIMENTO"), 17);
     auto principal = dbs.openMain();
     EXPECT_EQ(principal->selectValue("SELECT DT_CMPT_TUP FROM TB_CONTROLE").toString(), "202506");
 
@@ -324,7 +324,7 @@ TEST_F(CliTest, TheProcedureTableLoadsFromItsArchiveAndARefusedOneExitsOne)
     EXPECT_TRUE(ruim.erro.startsWith(QString::fromUtf8("ERRO AO FINALIZAR PROCESSO DE IMPORTAÇÃO!\nMOTIVO: tb_procedimento.txt, linha 4")))
         << ruim.erro.toStdString();
     EXPECT_TRUE(ruim.saida.contains("ERRO: LINHA 4\n"));
-    EXPECT_EQ(contar("TB_PROCEDIMENTO"), 11);
+    EXPECT_EQ(contar("TB_PROCEDIMENTO"), 17);
     EXPECT_EQ(executar({"--pasta", programa.path(), "importar-tup"}).codigo, 2);
 }
 

@@ -80,8 +80,8 @@ TEST_F(TabelaUnificadaTeste, OArquivoNovoCarregaOsGruposFiltradosComValoresEmRea
     EXPECT_EQ(competenciaAtual(), "202506");
 
     const std::pair<const char*, int> linhas[] = {
-        {"TB_PROCEDIMENTO", 11}, {"TB_CID", 14}, {"TB_REGISTRO", 4}, {"RL_PROCEDIMENTO_CID", 11},
-        {"RL_PROCEDIMENTO_MODALIDADE", 14}, {"RL_PROCEDIMENTO_REGISTRO", 18}, {"RL_PROCEDIMENTO_DETALHE", 2},
+        {"TB_PROCEDIMENTO", 17}, {"TB_CID", 14}, {"TB_REGISTRO", 4}, {"RL_PROCEDIMENTO_CID", 17},
+        {"RL_PROCEDIMENTO_MODALIDADE", 20}, {"RL_PROCEDIMENTO_REGISTRO", 24}, {"RL_PROCEDIMENTO_DETALHE", 2},
     };
     for (const auto& [tabela, n] : linhas) {
         // The diagnoses and instruments carry no competence: they hold the last archive only.
@@ -142,7 +142,7 @@ TEST_F(TabelaUnificadaTeste, OLeiauteAntigoUmaCompetenciaMaisVelhaEUmaRecargaDaM
                   .toString(),
               "98765432.10");
     tabs->transaction().commit();
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM TB_PROCEDIMENTO"), 22);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM TB_PROCEDIMENTO"), 34);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM TB_CID"), 14); // the last archive's only
 
     // The same month again replaces its rows.
