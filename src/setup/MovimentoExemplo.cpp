@@ -514,12 +514,18 @@ private:
         for (int i = 0; i < d.dnvs.size() && i < int(a.dnv.size()); ++i)
             a.dnv[size_t(i)] = d.dnvs[i];
 
-        const ResultadoGravacao<CampoAtendimento> g = cadastro_.GravarIndividual(r, a, 0);
-        if (g.situacao != ResultadoGravacao<CampoAtendimento>::Concluido)
-            throw std::runtime_error(QStringLiteral("atendimento do prontuário %1 (%2) recusado: %3")
-                                         .arg(d.prontuario, d.procedimento, g.erros.linhas.join(u' ') + g.aviso.texto)
-                                         .toStdString());
+        exigirGravado(cadastro_.GravarIndividual(r, a, 0),
+                      QStringLiteral("atendimento do prontuário %1 (%2)").arg(d.prontuario, d.procedimento));
         ++resumo_.individuais;
+    }
+
+    // The month is typed as a clerk would: a save the window refuses is a fault of the month itself.
+    template <typename Campo>
+    static void exigirGravado(const ResultadoGravacao<Campo>& g, const QString& registro)
+    {
+        if (g.situacao != ResultadoGravacao<Campo>::Concluido)
+            throw std::runtime_error(
+                QStringLiteral("%1 recusado: %2").arg(registro, g.erros.linhas.join(u' ') + g.aviso.texto).toStdString());
     }
 
     void consolidar(const LinhaBoletim& l)
@@ -536,11 +542,8 @@ private:
         r.SairFonte(c);
         c.operadora = l.operadora;
         r.SairOperadora(c);
-        const ResultadoGravacao<CampoConsolidado> g = cadastro_.GravarConsolidado(r, c, 0);
-        if (g.situacao != ResultadoGravacao<CampoConsolidado>::Concluido)
-            throw std::runtime_error(QStringLiteral("atendimento consolidado %1 (fonte %2) recusado: %3")
-                                         .arg(c.procedimento, l.fonte, g.erros.linhas.join(u' ') + g.aviso.texto)
-                                         .toStdString());
+        exigirGravado(cadastro_.GravarConsolidado(r, c, 0),
+                      QStringLiteral("atendimento consolidado %1 (fonte %2)").arg(c.procedimento, l.fonte));
         ++resumo_.consolidados;
     }
 
