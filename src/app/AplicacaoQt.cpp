@@ -1,6 +1,7 @@
 #include "app/AplicacaoQt.h"
 
 #include "app/ConexaoBanco.h"
+#include "app/Interrupcao.h"
 #include "data/DbError.h"
 #include "rules/Presenter.h"
 
@@ -8,6 +9,15 @@
 #include <QLocale>
 #include <QTranslator>
 #include <exception>
+
+void EncerrarPorSinal()
+{
+    Interrupcao::AoReceber([] {
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(Interrupcao::CodigoSaida()); }, Qt::QueuedConnection);
+    });
+    Interrupcao::Assumir();
+}
 
 bool InstalarTraducoesQt(QCoreApplication& aplicacao)
 {

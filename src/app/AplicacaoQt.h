@@ -14,3 +14,8 @@ public:
 // Qt's own dialogs (opening and saving files, printing, the previewer's) in Brazilian Portuguese,
 // from Qt's translations; false when they are not installed (the dialogs then stay in English).
 bool InstalarTraducoesQt(QCoreApplication& aplicacao);
+
+// SIGINT, SIGTERM and SIGHUP end the window program from its window thread: the work under way
+// stops at its next record and rolls back, nothing is asked, every window closes and the event loop
+// ends with the signal's status. Called by the entry point before the application object exists.
+void EncerrarPorSinal();

@@ -4,11 +4,13 @@
 #include "app/OcupanteArquivo.h"
 #include "app/PastaPrograma.h"
 #include "data/Connection.h"
+#include "data/Engine.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
+#include <chrono>
 #include <optional>
 #include <ibase.h>
 
@@ -136,7 +138,27 @@ BancoOcupado bancoOcupado(const db::Error& doMotor, const std::optional<db::Erro
                                      .arg(quem));
 }
 
+// A Firebird process of this machine that never lets go of the engine's start-up lock (one stuck in
+// its own shutdown) would hold this one too, without a word.
+BancoOcupado motorTravado(const QString& trava, std::chrono::milliseconds espera)
+{
+    const std::optional<OcupanteArquivo> ocupante = OcupanteDoArquivo(trava);
+    const QString quem = ocupante ? QStringLiteral(" (%1)").arg(ocupante->descricao()) : QString();
+    const auto segundos = std::chrono::duration_cast<std::chrono::seconds>(espera).count();
+    return BancoOcupado(db::Error(QStringLiteral("engine start-up lock %1 held for more than %2 s").arg(trava).arg(segundos)),
+                        QStringLiteral("O MOTOR DO FIREBIRD DESTA MÁQUINA ESTÁ TRAVADO HÁ MAIS DE %1 SEGUNDOS POR OUTRO PROCESSO%2: "
+                                       "A TRAVA %3 NÃO FOI LIBERADA. ENCERRE ESSE PROCESSO E TENTE DE NOVO.")
+                            .arg(segundos)
+                            .arg(quem, QDir::toNativeSeparators(trava)));
+}
+
 } // namespace
+
+void AguardarMotorLivre(std::chrono::milliseconds espera)
+{
+    if (const QString trava = db::waitForEngineStartLock(espera); !trava.isEmpty())
+        throw motorTravado(trava, espera);
+}
 
 BancoOcupado::BancoOcupado(const db::Error& doMotor, const QString& motivo)
     : db::Error(doMotor.text(), doMotor.codes(), doMotor.osError())
@@ -163,6 +185,7 @@ QString AbrirBancos(db::Connection& referencia, db::Connection& principal, const
     } catch (const db::Error& e) {
         respostaServidor = e;
     }
+    AguardarMotorLivre();
     try {
         abrirPar(referencia, principal, MontarStringsEmbutidas(caminhoBanco, pastaSistema), usuario, senha);
     } catch (const db::Error& e) {

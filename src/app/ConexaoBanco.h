@@ -3,6 +3,7 @@
 #include "data/DbError.h"
 
 #include <QString>
+#include <chrono>
 
 namespace db {
 class Connection;
@@ -49,7 +50,8 @@ QString AbrirBancos(db::Connection& referencia, db::Connection& principal, const
                     const QString& senha);
 
 // The files of a Local installation are kept by another engine of this machine, which will not
-// share them: the server (that did not take this program's connection) or another program.
+// share them: the server (that did not take this program's connection) or another program; or a
+// Firebird process of this machine holds the engine's start-up lock and would hold this one too.
 class BancoOcupado : public db::Error
 {
 public:
@@ -59,6 +61,11 @@ public:
 private:
     QString motivo_;
 };
+
+// Before the embedded engine's first use: waits, at most 30 s, for the engine's start-up lock that
+// another Firebird process of this machine holds; throws BancoOcupado, naming the lock and who
+// holds it, when it stays held (instead of waiting for good).
+void AguardarMotorLivre(std::chrono::milliseconds espera = std::chrono::seconds(30));
 
 // Why a connection failed, in the user's words, from Firebird's error codes; Firebird's own text
 // for any other failure.

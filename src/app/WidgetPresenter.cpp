@@ -1,5 +1,7 @@
 #include "app/WidgetPresenter.h"
 
+#include "app/Interrupcao.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -39,6 +41,9 @@ const Botao botoes[] = {
 
 MessageButton WidgetPresenter::message(const MessageBoxRequest& request)
 {
+    // A program that a signal is ending asks nothing and tells nothing.
+    if (Interrupcao::Pedida())
+        return request.refusal();
     QMessageBox box(iconOf(request.icon), request.title, request.text, QMessageBox::NoButton, QApplication::activeWindow());
     for (MessageButton wanted : request.buttons)
         for (const Botao& b : botoes)
@@ -54,11 +59,7 @@ MessageButton WidgetPresenter::message(const MessageBoxRequest& request)
         if (b.standard == pressed)
             return b.button;
     // Closed without a button (Esc): the box's "no" answer.
-    for (MessageButton fallback : {MessageButton::Cancel, MessageButton::No, MessageButton::Ok})
-        for (MessageButton offered : request.buttons)
-            if (offered == fallback)
-                return fallback;
-    return MessageButton::Ok;
+    return request.refusal();
 }
 
 QString WidgetPresenter::chooseFile(const FileDialogRequest& request)

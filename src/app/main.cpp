@@ -1,10 +1,12 @@
 #include "app/Aplicacao.h"
 #include "app/AplicacaoQt.h"
 #include "app/FrmPrincipal.h"
+#include "app/Interrupcao.h"
 #include "app/MotorEmbutido.h"
 #include "app/LinhaDeComando.h"
 #include "app/PastaPrograma.h"
 #include "app/WidgetPresenter.h"
+#include "data/Engine.h"
 #include "care/ComandosAtendimento.h"
 #include "care/ComandosConsulta.h"
 #include "consistency/ComandosConsistencia.h"
@@ -15,6 +17,7 @@
 #include "transfer/ComandosTransferencia.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -37,6 +40,7 @@ int main(int argc, char** argv)
     }
     PastaPrograma::PermitirAoGrupo();
     MotorEmbutido::PartilharBancos();
+    EncerrarPorSinal();
 
     AplicacaoQt app(argc, argv);
     WidgetPresenter presenter;
@@ -45,7 +49,7 @@ int main(int argc, char** argv)
     const QString pasta = PastaPrograma::Resolver(opcoes.pasta, QCoreApplication::applicationDirPath());
     Aplicacao aplicacao(pasta, QCoreApplication::applicationFilePath());
     if (!aplicacao.Iniciar())
-        return 0;
+        return Interrupcao::Pedida() ? Interrupcao::CodigoSaida() : 0;
     RegistrarComandosCadastro(aplicacao.Principal(), aplicacao.DM());
     RegistrarComandosConsulta(aplicacao.Principal(), aplicacao.DM());
     RegistrarComandosAtendimento(aplicacao.Principal(), aplicacao.DM());
@@ -55,5 +59,8 @@ int main(int argc, char** argv)
     RegistrarComandosRemessa(aplicacao.Principal(), aplicacao.DM());
     RegistrarComandosTransferencia(aplicacao.Principal(), aplicacao.DM());
     aplicacao.Principal().showMaximized();
-    return app.exec();
+    const int status = app.exec();
+    if (db::serviceAbandoned())
+        _exit(status); // the engine's shutdown would wait for the backup or restore it still runs
+    return status;
 }

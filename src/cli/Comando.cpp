@@ -3,6 +3,7 @@
 #include "app/AtualizacaoBanco.h"
 #include "app/DMQIRO01.h"
 #include "app/InicioPrograma.h"
+#include "app/Interrupcao.h"
 #include "app/LinhaDeComando.h"
 #include "app/PastaPrograma.h"
 #include "cli/Backup.h"
@@ -40,7 +41,8 @@ QString ajudaGeral()
     for (const auto& c : Comandos())
         t << linhaDeAjuda(c->nome, c->descricao);
     t << QString()
-      << QStringLiteral("Saída: 0 concluído; 1 recusado ou com falha (a mensagem do programa vai para a saída de erros); 2 erro de uso.");
+      << QStringLiteral("Saída: 0 concluído; 1 recusado ou com falha (a mensagem do programa vai para a saída de erros); 2 erro de uso;")
+      << QStringLiteral("130, 143 ou 129 interrompido por SIGINT, SIGTERM ou SIGHUP (a saída de erros diz o que foi mantido).");
     return t.join(u'\n');
 }
 
@@ -103,7 +105,25 @@ int Comando::executar(const QString& pasta, const QStringList& args, Terminal& t
                          terminal);
     if (const QString erro = usoInvalido(parser); !erro.isEmpty())
         return erroDeUso(erro, terminal);
-    return executarCom(pasta, parser, terminal);
+    int saida = Falhou;
+    try {
+        saida = executarCom(pasta, parser, terminal);
+    } catch (const db::Error& e) {
+        terminal.mensagem(e.text().simplified());
+    } catch (const std::exception& e) {
+        terminal.mensagem(QString::fromLocal8Bit(e.what()));
+    }
+    if (!Interrupcao::Pedida())
+        return saida;
+    const QString mantido = mantidoAposSinal(saida == Concluido);
+    terminal.mensagemFinal(mantido.isEmpty() ? QStringLiteral("INTERROMPIDO: nada foi alterado.")
+                                             : QStringLiteral("INTERROMPIDO: ") + mantido);
+    return Interrupcao::CodigoSaida();
+}
+
+QString Comando::mantidoAposSinal(bool concluido) const
+{
+    return concluido ? QStringLiteral("o comando já tinha terminado quando o sinal chegou; o que ele fez foi mantido.") : QString();
 }
 
 int ComandoBanco::executarCom(const QString& pasta, const QCommandLineParser& parser, Terminal& terminal)

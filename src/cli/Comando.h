@@ -13,7 +13,8 @@ class TDMQIRO01;
 
 namespace cli {
 
-// The exit status of every command.
+// The exit status of every command; a signal ends one with 128 plus its number (130 SIGINT,
+// 143 SIGTERM, 129 SIGHUP).
 enum Saida { Concluido = 0, Falhou = 1, ErroDeUso = 2 };
 
 struct Argumento
@@ -44,6 +45,9 @@ protected:
     virtual QString usoInvalido(const QCommandLineParser&) const { return {}; }
     // Called once the arguments and options were accepted.
     virtual int executarCom(const QString& pasta, const QCommandLineParser& parser, Terminal& terminal) = 0;
+    // What a step stopped by a signal had already made permanent, in the user's words; empty when
+    // it rolled everything back. `concluido`: the step had finished when the signal came.
+    virtual QString mantidoAposSinal(bool concluido) const;
     // Reports a usage error (with the command's help) and answers its exit status.
     int erroDeUso(const QString& texto, Terminal& terminal) const;
 };

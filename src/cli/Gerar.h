@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Comando.h"
+#include "submission/GeracaoRemessa.h"
 
 namespace cli {
 
@@ -13,6 +14,12 @@ public:
 protected:
     QString usoInvalido(const QCommandLineParser& parser) const override;
     int executarComBanco(TDMQIRO01& dm, const QCommandLineParser& parser, Terminal& terminal) override;
+    // The submission is committed before its protocol and backup: a signal after that keeps it.
+    QString mantidoAposSinal(bool concluido) const override;
+
+private:
+    QString pasta_;
+    ResultadoGeracao resultado_;
 };
 
 } // namespace cli

@@ -1,5 +1,7 @@
 #include "cli/Terminal.h"
 
+#include "app/Interrupcao.h"
+
 #include <algorithm>
 
 namespace cli {
@@ -11,6 +13,12 @@ void Terminal::linha(const QString& texto)
 }
 
 void Terminal::mensagem(const QString& texto)
+{
+    if (!Interrupcao::Pedida())
+        mensagemFinal(texto);
+}
+
+void Terminal::mensagemFinal(const QString& texto)
 {
     erro << QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << '\n';
     erro.flush();
@@ -56,7 +64,7 @@ MessageButton ApresentadorTerminal::message(const MessageBoxRequest& request)
     if (!oferece(MessageButton::Yes))
         return request.buttons.empty() ? MessageButton::Ok : request.buttons.front();
     terminal_.mensagem(QStringLiteral("(PERGUNTA RECUSADA: A LINHA DE COMANDO NÃO RESPONDE PERGUNTAS.)"));
-    return oferece(MessageButton::Cancel) ? MessageButton::Cancel : MessageButton::No;
+    return request.refusal();
 }
 
 QString ApresentadorTerminal::chooseFile(const FileDialogRequest&)

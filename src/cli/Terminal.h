@@ -15,7 +15,10 @@ struct Terminal
     bool barraDeProgresso = false; // stderr is a terminal someone watches
 
     void linha(const QString& texto);    // one log line on stdout
-    void mensagem(const QString& texto); // one message on stderr, its CR LF as line ends
+    // One message on stderr, its CR LF as line ends. Once a signal came, the step's own messages
+    // (its failure is only the cancellation) give way to the one that says what was kept.
+    void mensagem(const QString& texto);
+    void mensagemFinal(const QString& texto); // written even after a signal
 };
 
 // A bar on stderr, redrawn in place only when its percentage changes; nothing when stderr is not a

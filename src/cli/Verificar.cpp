@@ -1,6 +1,7 @@
 #include "cli/Verificar.h"
 
 #include "app/DMQIRO01.h"
+#include "app/Interrupcao.h"
 #include "consistency/VerificacaoProducao.h"
 
 namespace cli {
@@ -35,6 +36,7 @@ int Verificar::executarComBanco(TDMQIRO01& dm, const QCommandLineParser& parser,
     a.registrar = [&](const QString& linha) { terminal.linha(linha); };
     a.definirTotal = [&](qint64 total) { progresso.definirTotal(total); };
     a.avancar = [&](qint64 feitos) { progresso.avancar(feitos); };
+    a.parar = [] { return Interrupcao::Pedida(); };
     VerificacaoProducao verificacao(dm.QIRO01(), dm.QIRO01TABS(), {dm.VrakEstabelecimento, dm.DataConexao});
     const ResultadoVerificacao r =
         verificacao.Executar(cmpt, parser.isSet(QStringLiteral("novos")) ? ModoVerificacao::NovoAlterado : ModoVerificacao::Todos, a);

@@ -1,8 +1,10 @@
 // qiro01-cli: the monthly steps of the program without windows, for scripts and schedules.
 
+#include "app/Interrupcao.h"
 #include "app/MotorEmbutido.h"
 #include "app/PastaPrograma.h"
 #include "cli/Comando.h"
+#include "data/Engine.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -29,6 +31,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
+    Interrupcao::Assumir();
     PastaPrograma::PermitirAoGrupo();
     MotorEmbutido::PartilharBancos();
     const QtMessageHandler anterior = qInstallMessageHandler(SemAvisosDeInicio);
@@ -42,5 +45,13 @@ int main(int argc, char** argv)
     cli::Terminal terminal{saida, erro, isatty(fileno(stderr)) != 0};
     cli::ApresentadorTerminal apresentador(terminal);
     const ScopedPresenter instalado(apresentador);
-    return cli::ExecutarLinhaDeComando(app.arguments().mid(1), QCoreApplication::applicationDirPath(), terminal);
+    const int status = cli::ExecutarLinhaDeComando(app.arguments().mid(1), QCoreApplication::applicationDirPath(), terminal);
+    if (db::serviceAbandoned()) {
+        // The engine's shutdown would wait for the backup or restore it still runs.
+        saida.flush();
+        erro.flush();
+        std::fflush(nullptr);
+        _exit(status);
+    }
+    return status;
 }

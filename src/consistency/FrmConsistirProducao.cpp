@@ -1,6 +1,7 @@
 #include "consistency/FrmConsistirProducao.h"
 
 #include "app/DMQIRO01.h"
+#include "app/Interrupcao.h"
 #include "app/base/MaskEdit.h"
 #include "app/base/MemoMensagens.h"
 #include "consistency/FrmFiltroConsistencia.h"
@@ -99,10 +100,10 @@ void TFrmConsistirProducao::confirmar()
         Progresso->setValue(0);
     };
     a.avancar = [this](qint64 feitos) { Progresso->setValue(int(feitos)); };
-    // The stop button's click arrives between two records.
+    // The stop button's click, or a signal that ends the program, arrives between two records.
     a.parar = [this] {
         QApplication::processEvents(QEventLoop::AllEvents);
-        return pararPedido_;
+        return pararPedido_ || Interrupcao::Pedida();
     };
     dm_.AtualizarEstabelecimento();
     VerificacaoProducao verificacao(dm_.QIRO01(), dm_.QIRO01TABS(), {dm_.VrakEstabelecimento, dm_.DataConexao});

@@ -83,7 +83,7 @@ ResultadoVerificacao VerificacaoProducao::Executar(const QString& texto, ModoVer
 
     // Everything the run writes goes in this transaction; it is committed only when the last
     // record was judged.
-    db::Transaction transacao(principal_);
+    db::Transaction transacao(principal_, db::Transaction::Access::Bulk);
     try {
         UConsistencia regras(principal_, tabs_, contexto_);
         const bool todos = modo == ModoVerificacao::Todos;

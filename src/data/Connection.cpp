@@ -5,10 +5,73 @@
 #include "data/Query.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <set>
 
 using namespace Firebird;
 
 namespace db {
+
+namespace {
+
+// The attachments open in this process, so a signal can cancel what the engine is doing for them
+// from another thread. A connection leaves the set before it detaches.
+std::mutex openAttachmentsMutex;
+std::set<IAttachment*> openAttachments;
+
+void registerAttachment(IAttachment* attachment)
+{
+    const std::lock_guard lock(openAttachmentsMutex);
+    openAttachments.insert(attachment);
+}
+
+void unregisterAttachment(IAttachment* attachment)
+{
+    const std::lock_guard lock(openAttachmentsMutex);
+    openAttachments.erase(attachment);
+}
+
+} // namespace
+
+namespace {
+std::atomic<bool> cancelling{false};
+std::atomic<bool> abandoned{false};
+}
+
+void abandonService()
+{
+    abandoned = true;
+}
+
+bool serviceAbandoned()
+{
+    return abandoned.load();
+}
+
+bool cancelRequested()
+{
+    return cancelling.load();
+}
+
+void fbapi::throwIfCancelled()
+{
+    if (cancelling.load())
+        throw Error(QStringLiteral("OPERAÇÃO INTERROMPIDA."), {isc_cancelled});
+}
+
+void cancelRunningOperations()
+{
+    cancelling = true;
+    const std::lock_guard lock(openAttachmentsMutex);
+    for (IAttachment* attachment : openAttachments) {
+        try {
+            fbapi::guarded([&](auto* st) { attachment->cancelOperation(st, fb_cancel_raise); });
+        } catch (const Error&) {
+            // Nothing runs there now: its next call stops before it reaches the engine.
+        }
+    }
+}
 
 Transaction::Transaction(Connection& connection, Access access)
     : connection_(&connection)
@@ -31,12 +94,15 @@ Transaction::~Transaction()
 
 void Transaction::start()
 {
+    fbapi::throwIfCancelled();
     if (handle_)
         throw Error(QStringLiteral("transaction is already active"));
     if (!connection_->isOpen())
         throw Error(QStringLiteral("database is not connected"));
     fbapi::Xpb tpb(IXpbBuilder::TPB);
     tpb.tag(access_ == Access::ReadOnly ? isc_tpb_read : isc_tpb_write).tag(isc_tpb_read_committed).tag(isc_tpb_rec_version).tag(isc_tpb_nowait);
+    if (access_ == Access::Bulk)
+        tpb.tag(isc_tpb_no_auto_undo);
     handle_ = fbapi::guarded([&](auto* st) {
         return connection_->handle()->startTransaction(st, tpb.length(), tpb.buffer());
     });
@@ -52,14 +118,17 @@ void Transaction::commit()
 {
     if (!handle_)
         return;
+    fbapi::throwIfCancelled();
     fbapi::guarded([&](auto* st) { handle_->commit(st); });
     handle_ = nullptr;
 }
 
 void Transaction::commitRetaining()
 {
-    if (handle_)
-        fbapi::guarded([&](auto* st) { handle_->commitRetaining(st); });
+    if (!handle_)
+        return;
+    fbapi::throwIfCancelled();
+    fbapi::guarded([&](auto* st) { handle_->commitRetaining(st); });
 }
 
 void Transaction::rollback()
@@ -90,6 +159,11 @@ ITransaction* Transaction::handle()
 {
     ensureStarted();
     return handle_;
+}
+
+void Transaction::abandon()
+{
+    handle_ = nullptr;
 }
 
 void Transaction::forget()
@@ -128,6 +202,7 @@ void Connection::open(const ConnectionParams& params)
     attachment_ = fbapi::guarded([&](auto* st) {
         return fbapi::provider()->attachDatabase(st, path.constData(), dpb.length(), dpb.buffer());
     });
+    registerAttachment(attachment_);
     params_ = params;
     ++generation_;
 }
@@ -148,6 +223,14 @@ void Connection::close()
 {
     if (!attachment_)
         return;
+    if (serviceAbandoned()) {
+        // See abandonService: the process is ending, and lets go of the attachment with it.
+        unregisterAttachment(attachment_);
+        attachment_ = nullptr;
+        for (Transaction* t : transactions_)
+            t->abandon();
+        return;
+    }
     for (Transaction* t : transactions_) {
         try {
             t->rollback();
@@ -157,6 +240,7 @@ void Connection::close()
     }
     IAttachment* attachment = attachment_;
     attachment_ = nullptr;
+    unregisterAttachment(attachment);
     try {
         fbapi::guarded([&](auto* st) { attachment->detach(st); });
     } catch (const Error&) {

@@ -33,11 +33,14 @@ struct ConnectionParams
 
 // A transaction with the program's one set of parameters: read committed, record version, no wait
 // (a lock conflict fails at once instead of waiting). A read-only one suits long-open cursors such
-// as those of the lookup grids: the server never has to keep old record versions for it.
+// as those of the lookup grids: the server never has to keep old record versions for it. A bulk one
+// is the one transaction of a run over many rows (a verification, an import, a generation): its
+// rollback marks it dead at once instead of undoing row by row (the engine collects the rows it left
+// later), so a stopped run ends in a moment whatever it had done.
 class Transaction
 {
 public:
-    enum class Access { ReadWrite, ReadOnly };
+    enum class Access { ReadWrite, ReadOnly, Bulk };
 
     explicit Transaction(Connection& connection, Access access = Access::ReadWrite);
     ~Transaction(); // rolls back when still active
@@ -79,7 +82,8 @@ public:
 
 private:
     friend class Connection;
-    void forget(); // the attachment went away under it
+    void forget();  // the attachment went away under it
+    void abandon(); // the process is ending without its attachment
     void undoRetaining() noexcept;
 
     Connection* connection_;

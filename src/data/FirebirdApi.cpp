@@ -6,7 +6,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
 #include <ibase.h>
 #include <unistd.h>
 
@@ -32,6 +36,14 @@ void chooseLockFolder()
     qputenv("FIREBIRD_LOCK", QFile::encodeName(own));
 }
 
+// The client library ends every attachment of the process when SIGINT or SIGTERM arrives, so the
+// next call fails at whatever point the program was. The program decides what a signal does: the
+// library's shutdown is declined and the program's own handler stops the work in order.
+int declineShutdownOnSignal(const int reason, const int, void*)
+{
+    return reason == fb_shutrsn_signal ? 1 : 0;
+}
+
 } // namespace
 
 Firebird::IMaster* master()
@@ -39,7 +51,10 @@ Firebird::IMaster* master()
     static Firebird::IMaster* instance = [] {
         engineStarted = true;
         chooseLockFolder();
-        return Firebird::fb_get_master_interface();
+        Firebird::IMaster* m = Firebird::fb_get_master_interface();
+        ISC_STATUS_ARRAY status{};
+        fb_shutdown_callback(status, declineShutdownOnSignal, fb_shut_confirmation, nullptr);
+        return m;
     }();
     return instance;
 }
@@ -84,6 +99,9 @@ Error errorOf(Firebird::IStatus* status)
             v += 2;
         }
     }
+    // Stopped on purpose (a signal): the engine's English says nothing more than this.
+    if (std::find(codes.begin(), codes.end(), long(isc_cancelled)) != codes.end())
+        return Error(QStringLiteral("OPERAÇÃO INTERROMPIDA."), std::move(codes), osError);
     return Error(statusText(status), std::move(codes), osError);
 }
 
@@ -130,6 +148,29 @@ const unsigned char* Xpb::buffer()
 } // namespace db::fbapi
 
 namespace db {
+
+QString waitForEngineStartLock(std::chrono::milliseconds limit)
+{
+    fbapi::master(); // settles the lock folder
+    const QByteArray folder = qEnvironmentVariableIsSet("FIREBIRD_LOCK") ? qgetenv("FIREBIRD_LOCK") : QByteArray("/tmp/firebird");
+    const QString file = QDir(QFile::decodeName(folder)).filePath(QStringLiteral("fb_init"));
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    const auto until = std::chrono::steady_clock::now() + limit;
+    bool free = false;
+    while (!(free = ::flock(fd, LOCK_SH | LOCK_NB) == 0) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (free)
+        ::flock(fd, LOCK_UN);
+    ::close(fd);
+    return free ? QString() : file;
+}
+
+bool isCancelled(const Error& error)
+{
+    return error.has(isc_cancelled);
+}
 
 bool configureEngine(const QString& rootFolder, const QString& lockFolder)
 {

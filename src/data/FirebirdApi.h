@@ -14,6 +14,10 @@ Firebird::IMaster* master();
 Firebird::IUtil* util();
 Firebird::IProvider* provider();
 
+// After a cancellation (a signal), the program's next statement, fetch or commit fails this way
+// before it reaches the engine: the engine's own cancel only stops what runs at that moment.
+void throwIfCancelled();
+
 QString statusText(Firebird::IStatus* status);
 // The error of a failed call: its text, its error codes and the operating system's error number.
 Error errorOf(Firebird::IStatus* status);

@@ -305,6 +305,7 @@ void Query::buildInput()
 
 qint64 Query::execute()
 {
+    fbapi::throwIfCancelled();
     close();
     prepare();
     buildInput();
@@ -334,6 +335,7 @@ bool Query::valuesFit()
 
 void Query::open()
 {
+    fbapi::throwIfCancelled();
     close();
     prepare();
     if (!outputMeta_)
@@ -351,6 +353,7 @@ bool Query::next()
 {
     if (!cursor_)
         return false;
+    fbapi::throwIfCancelled();
     const bool fetched = fbapi::guarded([&](auto* st) { return cursor_->fetchNext(st, outputBuffer_.data()) == IStatus::RESULT_OK; });
     if (fetched)
         row_ = readRow(outputBuffer_.data());

@@ -1,5 +1,6 @@
 #include "data/ServiceManager.h"
 
+#include "data/Engine.h"
 #include "data/FirebirdApi.h"
 
 using namespace Firebird;
@@ -38,12 +39,18 @@ public:
         fbapi::guarded([&](auto* st) { handle_->start(st, spb.length(), spb.buffer()); });
     }
 
-    // Hands every output line to `onLine` until the service reports the end of its output.
+    // Hands every output line to `onLine` until the service reports the end of its output. A
+    // cancellation (a signal) lets go of the service between two lines: it fails as a cancelled
+    // statement does.
     void readLines(const ServiceManager::LineCallback& onLine)
     {
         const unsigned char items[] = {isc_info_svc_line};
         unsigned char buffer[16384];
         for (;;) {
+            if (cancelRequested()) {
+                abandonService();
+                throw Error(QStringLiteral("OPERAÇÃO INTERROMPIDA."), {isc_cancelled});
+            }
             fbapi::guarded([&](auto* st) { handle_->query(st, 0, nullptr, sizeof items, items, sizeof buffer, buffer); });
             bool more = false;
             const unsigned char* p = buffer;

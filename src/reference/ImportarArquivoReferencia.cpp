@@ -242,7 +242,7 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, c
 
     const IndicesSuspensos indices(destino, p.indicesReconstruidos);
     // A transaction of the load's own: a failure undoes the load and nothing else.
-    db::Transaction transacao(destino);
+    db::Transaction transacao(destino, db::Transaction::Access::Bulk);
     relato.passo(QStringLiteral("-> Preparando Tabela."));
     try {
         db::Query(destino, transacao, p.exclusao).execute();

@@ -390,7 +390,7 @@ ResultadoTup ImportarTabelaUnificada(const QString& caminhoInformado, db::Connec
     }
 
     // One transaction from the first deletion to the last cleanup.
-    db::Transaction transacao(tabs);
+    db::Transaction transacao(tabs, db::Transaction::Access::Bulk);
     QString ultimaAntes;
     try {
         const std::optional<db::Row> maior = db::Query(tabs, transacao, QStringLiteral("SELECT MAX(CMPT_INICIAL) FROM TB_PROCEDIMENTO")).fetchOne();

@@ -1,5 +1,6 @@
 #include "rules/Presenter.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -47,4 +48,12 @@ ScopedPresenter::ScopedPresenter(Presenter& presenter)
 ScopedPresenter::~ScopedPresenter()
 {
     installed() = previous_;
+}
+
+MessageButton MessageBoxRequest::refusal() const
+{
+    for (MessageButton answer : {MessageButton::Cancel, MessageButton::No, MessageButton::Ok})
+        if (std::find(buttons.begin(), buttons.end(), answer) != buttons.end())
+            return answer;
+    return buttons.empty() ? MessageButton::Ok : buttons.front();
 }

@@ -21,6 +21,10 @@ struct MessageBoxRequest
     std::vector<MessageButton> buttons{MessageButton::Ok};
     // The button Enter presses; the first one when not given.
     std::optional<MessageButton> preselected;
+
+    // The answer of a box nobody answers (closed with Esc, or asked where no one may answer):
+    // Cancel or No where offered, else its only acknowledgement.
+    MessageButton refusal() const;
 };
 
 struct FileDialogRequest

@@ -1,5 +1,7 @@
 // qiro01-setup: creates the two databases of an installation in <pasta>/BANCO.
 
+#include "app/ConexaoBanco.h"
+#include "app/Interrupcao.h"
 #include "app/MotorEmbutido.h"
 #include "app/LinhaDeComando.h"
 #include "app/PastaPrograma.h"
@@ -45,6 +47,7 @@ QString ajuda()
 
 int main(int argc, char** argv)
 {
+    Interrupcao::Assumir();
     PastaPrograma::PermitirAoGrupo();
     MotorEmbutido::PartilharBancos();
     QCoreApplication app(argc, argv);
@@ -85,29 +88,38 @@ int main(int argc, char** argv)
     const QString banco = QDir(instalacao).absoluteFilePath(QStringLiteral("BANCO"));
     QDir().mkpath(banco);
     MotorEmbutido::PrepararPara(banco);
-    if (parser.isSet(exemplo)) {
-        if (parser.isSet(versao)) {
-            err << "A instalação de demonstração é sempre da versão atual: --exemplo não aceita --versao." << Qt::endl;
-            return 2;
-        }
-        const ResultadoExemplo r = CriarInstalacaoExemplo(banco, QStringLiteral("SYSDBA"), QStringLiteral(QIRO_SENHA_PADRAO));
-        MotorEmbutido::DevolverTravasAoGrupo();
-        if (!r.erro.isEmpty()) {
-            err << r.erro << Qt::endl;
-            return 1;
-        }
-        out << "Bancos criados em " << QDir::toNativeSeparators(banco) << Qt::endl;
-        for (const QString& linha : r.resumo)
-            out << linha << Qt::endl;
-        return 0;
-    }
     try {
-        db::createDatabases(banco, QStringLiteral("SYSDBA"), QStringLiteral(QIRO_SENHA_PADRAO), numero);
-        MotorEmbutido::DevolverTravasAoGrupo();
+        AguardarMotorLivre();
     } catch (const db::Error& e) {
-        err << e.text() << Qt::endl;
+        err << MotivoFalhaConexao(e) << Qt::endl;
+        return 1;
+    }
+    if (parser.isSet(exemplo) && parser.isSet(versao)) {
+        err << "A instalação de demonstração é sempre da versão atual: --exemplo não aceita --versao." << Qt::endl;
+        return 2;
+    }
+    ResultadoExemplo r;
+    if (parser.isSet(exemplo)) {
+        r = CriarInstalacaoExemplo(banco, QStringLiteral("SYSDBA"), QStringLiteral(QIRO_SENHA_PADRAO));
+    } else {
+        try {
+            db::createDatabases(banco, QStringLiteral("SYSDBA"), QStringLiteral(QIRO_SENHA_PADRAO), numero);
+        } catch (const db::Error& e) {
+            r.erro = e.text();
+        }
+    }
+    MotorEmbutido::DevolverTravasAoGrupo();
+    // A failed or stopped creation removes what it made: the folder is as it was.
+    if (Interrupcao::Pedida()) {
+        err << "INTERROMPIDO: nada foi criado." << Qt::endl;
+        return Interrupcao::CodigoSaida();
+    }
+    if (!r.erro.isEmpty()) {
+        err << r.erro << Qt::endl;
         return 1;
     }
     out << "Bancos criados em " << QDir::toNativeSeparators(banco) << Qt::endl;
+    for (const QString& linha : r.resumo)
+        out << linha << Qt::endl;
     return 0;
 }

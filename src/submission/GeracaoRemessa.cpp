@@ -217,7 +217,7 @@ ResultadoGeracao GeracaoRemessa::Executar(const QString& texto, const Acompanham
     const QString destino = PastaCompetencia(dm_.PastaSistema, c);
     Substituicao substituicao(temporaria.path(), destino, tmp.filePath(QStringLiteral("anterior")));
 
-    db::Transaction transacao(principal);
+    db::Transaction transacao(principal, db::Transaction::Access::Bulk);
     try {
         // The export summary row is taken first: a second generation of the competence meets it
         // and is refused at once, with or without records.

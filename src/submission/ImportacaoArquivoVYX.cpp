@@ -40,7 +40,7 @@ ResultadoImportacaoVYX ImportacaoArquivoVYX::Executar(const QString& arquivo, co
         return r;
     };
     db::Connection& principal = dm_.QIRO01();
-    db::Transaction transacao(principal);
+    db::Transaction transacao(principal, db::Transaction::Access::Bulk);
     try {
         // The name carries the establishment (1 to 7) and the competence (8 to 13) before its extension.
         const QString base = QFileInfo(nome).fileName().chopped(std::min<qsizetype>(4, QFileInfo(nome).fileName().size()));

@@ -337,7 +337,7 @@ ResultadoImportacaoRemessa ImportacaoRemessa::Executar(const QString& arquivo, c
         acompanhamento.definirTotal(r.lidos);
 
     db::Connection& principal = dm_.QIRO01();
-    db::Transaction transacao(principal);
+    db::Transaction transacao(principal, db::Transaction::Access::Bulk);
     int numero = 0;
     try {
         if (!dm_.AtualizarEstabelecimento()) {

@@ -496,7 +496,7 @@ ResultadoImportacaoAntigo ImportacaoAtendimentoAntigo::Executar(TipoArquivoAntig
     QBuffer origem(&conteudo);
     origem.open(QIODevice::ReadOnly);
 
-    db::Transaction transacao(dm_.QIRO01());
+    db::Transaction transacao(dm_.QIRO01(), db::Transaction::Access::Bulk);
     std::optional<Execucao> execucao;
     try {
         transacao.start();

@@ -71,7 +71,7 @@ template <typename Preparar>
 void percorrer(db::Connection& principal, const QStringList& linhas, qsizetype primeira, R& r, Memo& memo,
                const AcompanhamentoTroca& a, Preparar preparar)
 {
-    db::Transaction transacao(principal);
+    db::Transaction transacao(principal, db::Transaction::Access::Bulk);
     qint64 posicao = 0;
     try {
         auto tratar = preparar(transacao);

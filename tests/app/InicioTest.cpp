@@ -3,17 +3,20 @@
 #include "app/ConexaoBanco.h"
 #include "app/FrmConfiguracao.h"
 #include "app/FrmPrincipal.h"
+#include "app/OcupanteArquivo.h"
 #include "support/FirebirdServer.h"
 #include "support/OwnNetwork.h"
 #include "support/RecordingPresenter.h"
 #include "support/TestDatabases.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <cerrno>
 #include <functional>
@@ -526,4 +529,33 @@ TEST_F(LocalBesideAServer, FilesTheServerHoldsAreNamedAndLeadToTheSettings)
     EXPECT_TRUE(presenter.boxes[0].text.startsWith(QString::fromUtf8("OS BANCOS DE DADOS ESTÃO ABERTOS PELO SERVIDOR")))
         << presenter.boxes[0].text.toStdString();
     EXPECT_FALSE(presenter.boxes[0].text.contains("CAMINHO"));
+}
+
+// A Firebird process of this machine that keeps the engine's start-up lock (one stuck in its own
+// shutdown) would hold every program that starts the engine after it, without a word: the program
+// waits a while, then names the lock and who holds it.
+TEST(Inicio, AnEngineLockHeldByAnotherProcessIsNamedNotWaitedForForever)
+{
+    TestDatabases dbs;
+    dbs.openMain()->close(); // the engine is up, and its start-up lock file is there
+    const QString trava = QDir(QFile::decodeName(qgetenv("FIREBIRD_LOCK"))).filePath("fb_init");
+    ASSERT_TRUE(QFile::exists(trava));
+    QProcess outro;
+    outro.start("flock", {"--no-fork", "-x", trava, "sleep", "60"});
+    ASSERT_TRUE(outro.waitForStarted());
+    for (int i = 0; i < 100 && !OcupanteDoArquivo(trava); ++i)
+        QThread::msleep(50);
+
+    try {
+        AguardarMotorLivre(std::chrono::milliseconds(300));
+        ADD_FAILURE() << "the lock held by another process was not told";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(MotivoFalhaConexao(e),
+                  QString::fromUtf8("O MOTOR DO FIREBIRD DESTA MÁQUINA ESTÁ TRAVADO HÁ MAIS DE 0 SEGUNDOS POR OUTRO PROCESSO (%1): A "
+                                    "TRAVA %2 NÃO FOI LIBERADA. ENCERRE ESSE PROCESSO E TENTE DE NOVO.")
+                      .arg(OcupanteDoArquivo(trava)->descricao(), trava));
+    }
+    outro.kill();
+    outro.waitForFinished();
+    EXPECT_NO_THROW(AguardarMotorLivre(std::chrono::milliseconds(300)));
 }

@@ -3,10 +3,14 @@
 #include "app/base/WindowTesting.h"
 #include "consistency/FrmConsistirProducao.h"
 
+#include "app/AplicacaoQt.h"
 #include "app/base/MemoMensagens.h"
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <csignal>
 
 namespace {
 
@@ -50,4 +54,39 @@ TEST_F(JanelaVerificacaoTeste, VerificaMostraOsErrosEParaQuandoPedido)
     EXPECT_EQ(presenter.boxes[0].title, QString::fromUtf8("Confirmação"));
     EXPECT_TRUE(j.MemoMensagem->toPlainText().contains(QString::fromUtf8("PROCESSO INTERROMPIDO PELO USUÁRIO!")));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM TB_ATENDIMENTO WHERE DT_CMPT = '202403' AND ST_ATENDIMENTO <> '0'"), 0);
+}
+
+// A signal in the middle of a verification started from the window: the run stops at its next
+// record and rolls back, nothing is asked, and the event loop ends with the signal's status at once.
+TEST_F(JanelaVerificacaoTeste, UmSinalNoMeioDaVerificacaoDesfazTudoEEncerraOPrograma)
+{
+    dm.QIRO01().execute("UPDATE TB_ATENDIMENTO SET ST_ATENDIMENTO = '0'");
+    dm.QIRO01().transaction().commit();
+    TFrmConsistirProducao j(dm);
+    ASSERT_TRUE(showActive(j));
+    j.MskCMPT->setText("032024");
+    EncerrarPorSinal();
+    QElapsedTimer desdeOSinal;
+    QTimer::singleShot(0, &j, [&] {
+        // Fires inside the run, between its first records.
+        QTimer::singleShot(0, [&] {
+            desdeOSinal.start();
+            raise(SIGTERM);
+        });
+        j.BtnConfirmar->click();
+    });
+    EXPECT_EQ(QApplication::exec(), 143);
+    EXPECT_LE(desdeOSinal.elapsed(), 2000);
+    EXPECT_TRUE(presenter.boxes.empty()) << presenter.texts().join('|').toStdString();
+
+    // This process stops every statement now: another one reads what stayed.
+    dm.DesconectarBancos();
+    QProcess isql;
+    isql.start("isql-fb", {"-q", "-user", "SYSDBA", dbs.files().main});
+    isql.write("SELECT 'ALTERADOS', COUNT(*) FROM TB_ATENDIMENTO WHERE ST_ATENDIMENTO <> '0';\n"
+               "SELECT 'ERROS', COUNT(*) FROM TB_CONSISTENCIA;\n");
+    isql.closeWriteChannel();
+    ASSERT_TRUE(isql.waitForFinished(30000));
+    const QString lido = QString::fromUtf8(isql.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(lido.contains("ALTERADOS 0") && lido.contains("ERROS 0")) << lido.toStdString();
 }
