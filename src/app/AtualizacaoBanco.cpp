@@ -4,7 +4,6 @@
 #include "app/DMQIRO01.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
-#include "data/ServiceManager.h"
 
 #include <QDir>
 
@@ -135,13 +134,10 @@ DecisaoAtualizacao DecidirAtualizacao(TDMQIRO01& dm)
     return d;
 }
 
-void IniciarBackupPreAtualizacao(TDMQIRO01& dm, const QString& versaoAtual)
+std::unique_ptr<BackupEmSegundoPlano> IniciarBackupPreAtualizacao(TDMQIRO01& dm, const QString& versaoAtual)
 {
+    CopiaSeguranca(dm).LimparBackupsInterrompidos({});
     const QString destino = QDir::toNativeSeparators(
         QDir(dm.PastaSistema).filePath(QStringLiteral("BACKUP_QIRO01_") + versaoAtual.trimmed() + QStringLiteral(".GBK")));
-    try {
-        db::ServiceManager::startBackup({dm.ServidorConectado(), dm.Usuario, dm.Senha}, dm.ArquivoPrincipalNoServidor(), destino);
-    } catch (const db::Error&) {
-        // No backup then; the upgrade goes on.
-    }
+    return BackupEmSegundoPlano::Iniciar(dm, destino);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/CopiaSeguranca.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TDMQIRO01;
@@ -52,6 +55,9 @@ struct DecisaoAtualizacao
 };
 DecisaoAtualizacao DecidirAtualizacao(TDMQIRO01& dm);
 
-// Starts a server-side backup of the main database before an upgrade and does not wait for it.
-// A backup that cannot start is silent: the upgrade goes on without it.
-void IniciarBackupPreAtualizacao(TDMQIRO01& dm, const QString& versaoAtual);
+// Starts a server-side backup of the main database before an upgrade, into
+// BACKUP_QIRO01_<versão>.GBK of the program folder, and does not wait for it: the upgrade runs
+// meanwhile. The file takes that name once the backup has ended whole (the caller keeps the
+// object until then, see BackupEmSegundoPlano). A backup that cannot start is silent: nothing comes
+// back and the upgrade goes on without it.
+std::unique_ptr<BackupEmSegundoPlano> IniciarBackupPreAtualizacao(TDMQIRO01& dm, const QString& versaoAtual);

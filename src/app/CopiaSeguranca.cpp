@@ -2,6 +2,8 @@
 
 #include "app/ConexaoBanco.h"
 #include "app/DMQIRO01.h"
+#include "app/MotivoErroBanco.h"
+#include "app/TrabalhoEmCurso.h"
 #include "data/Connection.h"
 #include "data/Query.h"
 #include "data/ServiceManager.h"
@@ -9,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <ibase.h>
+#include <optional>
 
 namespace {
 
@@ -33,14 +37,32 @@ QString extensao(const QString& arquivo)
 
 void registrar(const CopiaSeguranca::Log& log, std::initializer_list<QString> linhas)
 {
+    if (!log)
+        return;
     for (const QString& l : linhas)
         log(l);
 }
 
-QString textoDe(const std::exception& e)
+// The working names of backups being written, beside the name each will take.
+const QString kFiltroBackupParcial = QStringLiteral("BACKUP_QIRO01_*.parcial");
+
+std::unique_ptr<TrabalhoEmCurso> backupParcial(const QString& destino)
 {
-    const auto* banco = dynamic_cast<const db::Error*>(&e);
-    return (banco ? banco->text() : QString::fromLocal8Bit(e.what())).simplified();
+    const QFileInfo final(destino);
+    return std::make_unique<TrabalhoEmCurso>(final.absolutePath(), final.fileName() + QStringLiteral(".XXXXXX.parcial"),
+                                             TrabalhoEmCurso::Tipo::Arquivo);
+}
+
+// A whole backup takes its name, never over a file made meanwhile; empty when the rename failed.
+QString nomearBackup(const QString& parcial, const QString& destino)
+{
+    return QDir::toNativeSeparators(UFuncoes::MoverParaNomeLivre(parcial, semExtensao(destino), extensao(destino)));
+}
+
+// The restored database is built beside the live one, as QIRO01_RESTAURACAO_XXXXXX.FDB.
+QString nomeRestauracao(const QString& atual, const QString& parteUnica)
+{
+    return QFileInfo(semExtensao(atual)).fileName() + QStringLiteral("_RESTAURACAO_") + parteUnica + extensao(atual);
 }
 
 } // namespace
@@ -68,32 +90,65 @@ QString CopiaSeguranca::pastaBackup() const
 QString CopiaSeguranca::ArquivoBackup()
 {
     const QString versao = dm_.QryControle()["NU_VERSAO_SISTEMA"].toString().trimmed();
-    const QString base = QStringLiteral("BACKUP_QIRO01_") + Agora().toString(QStringLiteral("yyyyMMdd_HHmm_")) + versao;
-    return QDir::toNativeSeparators(UFuncoes::NomeArquivoLivre(QDir(pastaBackup()).filePath(base), QStringLiteral(".FBK")));
+    const QString nome = QStringLiteral("BACKUP_QIRO01_") + Agora().toString(QStringLiteral("yyyyMMdd_HHmm_")) + versao;
+    return QDir::toNativeSeparators(QDir(pastaBackup()).filePath(nome + QStringLiteral(".FBK")));
 }
 
 QString CopiaSeguranca::ArquivoBackupRemessa() const
 {
-    const QString base = QStringLiteral("BACKUP_QIRO01_") + Agora().toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    return QDir::toNativeSeparators(UFuncoes::NomeArquivoLivre(QDir(pastaBackup()).filePath(base), QStringLiteral(".FBK")));
+    const QString nome = QStringLiteral("BACKUP_QIRO01_") + Agora().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    return QDir::toNativeSeparators(QDir(pastaBackup()).filePath(nome + QStringLiteral(".FBK")));
+}
+
+void CopiaSeguranca::falhou(const std::exception& e)
+{
+    if (const auto* banco = dynamic_cast<const db::Error*>(&e)) {
+        erro_ = MotivoErroBanco(*banco);
+        erroFirebird_ = banco->text().simplified();
+    } else {
+        erro_ = QString::fromLocal8Bit(e.what()).simplified();
+    }
+}
+
+void CopiaSeguranca::registrarMotivo(const Log& log) const
+{
+    if (!erroFirebird_.isEmpty() && erroFirebird_ != erro_)
+        registrar(log, {LinhaMensagemFirebird(erroFirebird_)});
+    registrar(log, {QStringLiteral("MOTIVO: ") + erro_});
+}
+
+void CopiaSeguranca::LimparBackupsInterrompidos(const Log& log)
+{
+    const QDir programa(dm_.PastaSistema);
+    for (const QString& pasta : {programa.filePath(QStringLiteral("BACKUP")), programa.path()})
+        LimparTrabalhosAbandonados(pasta, kFiltroBackupParcial, log);
 }
 
 bool CopiaSeguranca::Copiar(const QString& destino, const Log& log)
 {
     erro_.clear();
-    const bool existia = QFileInfo::exists(destino);
+    erroFirebird_.clear();
+    arquivo_ = destino;
+    const std::unique_ptr<TrabalhoEmCurso> parcial = backupParcial(destino);
+    if (!parcial->valido()) {
+        erro_ = parcial->erro();
+        return false;
+    }
     try {
         const db::ConnectionParams& params = dm_.QIRO01().params();
         db::ServiceManager::backup({dm_.ServidorConectado(), params.user, params.password}, dm_.ArquivoPrincipalNoServidor(),
-                                   destino, log);
-        return true;
+                                   parcial->caminho(), log);
     } catch (const std::exception& e) {
-        erro_ = textoDe(e);
+        falhou(e);
+        return false;
     }
-    // Half a backup would pass for a whole one in the folder.
-    if (!existia)
-        QFile::remove(destino);
-    return false;
+    const QString nome = nomearBackup(parcial->caminho(), destino);
+    if (nome.isEmpty()) {
+        erro_ = QStringLiteral("NÃO FOI POSSÍVEL DAR AO BACKUP O NOME %1.").arg(destino);
+        return false;
+    }
+    arquivo_ = nome;
+    return true;
 }
 
 bool CopiaSeguranca::FazerBackup(const Log& log)
@@ -101,18 +156,20 @@ bool CopiaSeguranca::FazerBackup(const Log& log)
     arquivo_.clear();
     bool feito = false;
     try {
-        arquivo_ = ArquivoBackup();
-        feito = Copiar(arquivo_, log);
-    } catch (const db::Error& e) {
-        erro_ = e.text().simplified();
+        LimparBackupsInterrompidos(log);
+        feito = Copiar(ArquivoBackup(), log);
+    } catch (const std::exception& e) {
+        falhou(e);
     }
-    if (feito)
+    if (feito) {
         registrar(log, {QString(), QString(), QStringLiteral("*** ARQUIVO SALVO NA PASTA DE INSTALAÇÃO DO QIRO01 ***"), QString(),
                         QStringLiteral("LOCAL E NOME DO ARQUIVO"), arquivo_, QString(), QString(13, u'-'),
                         QStringLiteral("FIM DO BACKUP")});
-    else
+    } else {
+        registrarMotivo(log);
         registrar(log, {QStringLiteral("ERRO NO BACKUP"), QString(), QStringLiteral("*** PROBLEMA AO TENTAR ABRIR O BANCO DE DADOS ***"),
                         QString(), arquivo_, QString()});
+    }
     return feito;
 }
 
@@ -130,6 +187,7 @@ void CopiaSeguranca::exigirSemOutrasConexoes()
 bool CopiaSeguranca::Restaurar(const QString& arquivoBackup, const Log& log)
 {
     erro_.clear();
+    erroFirebird_.clear();
     registrar(log, {QStringLiteral("RESTAURANDO ARQUIVO ") + QDir::toNativeSeparators(arquivoBackup), QString(),
                     QStringLiteral("AGUARDE, RESTAURANDO BASE DE DADOS..."), QString()});
 
@@ -138,27 +196,44 @@ bool CopiaSeguranca::Restaurar(const QString& arquivoBackup, const Log& log)
     // The file as the engine that holds it sees it, and what goes in front of a file's name to reach
     // that engine ("server:", or nothing for the embedded one). Both sit on this machine.
     const QString atual = dm_.ArquivoPrincipalNoServidor();
+    const QString pastaBanco = QFileInfo(atual).absolutePath();
     const QString prefixo = params.database.left(params.database.size() - atual.size());
-    QString restaurado;
+    std::optional<TrabalhoEmCurso> restaurado;
     QString datado;
     bool trocado = false;
     bool feito = false;
     try {
+        LimparTrabalhosAbandonados(pastaBanco, nomeRestauracao(atual, QStringLiteral("*")), log);
         if (!QFileInfo(arquivoBackup).isFile())
             throw Falha{QStringLiteral("ARQUIVO DE BACKUP NÃO ENCONTRADO: %1").arg(QDir::toNativeSeparators(arquivoBackup))};
         if (!QFileInfo(atual).isFile())
             throw Falha{QStringLiteral("O BANCO DE DADOS NÃO ESTÁ NESTA MÁQUINA: %1").arg(atual)};
         exigirSemOutrasConexoes();
 
-        restaurado = UFuncoes::NomeArquivoLivre(semExtensao(atual) + QStringLiteral("_RESTAURACAO"), extensao(atual));
+        // A new file: nothing that exists is ever written over.
+        restaurado.emplace(pastaBanco, nomeRestauracao(atual, QStringLiteral("XXXXXX")), TrabalhoEmCurso::Tipo::Arquivo);
+        if (!restaurado->valido())
+            throw Falha{restaurado->erro()};
         db::RestoreOptions opcoes;
-        opcoes.replace = false; // a new file: nothing that exists is ever written over
-        db::ServiceManager::restore({dm_.ServidorConectado(), params.user, params.password}, arquivoBackup, restaurado, opcoes,
-                                    log);
+        opcoes.replace = false;
+        db::ServiceManager::restore({dm_.ServidorConectado(), params.user, params.password}, arquivoBackup,
+                                    restaurado->caminho(), opcoes, log);
         {
-            // Closed at the end of the block, before the files move.
+            // Closed at the end of the block, before the files move. gbak brings the database it
+            // made on line as its last step: one left shut down came from a file that ended early.
             db::Connection prova;
-            prova.open({prefixo + restaurado, params.user, params.password});
+            try {
+                prova.open({prefixo + restaurado->caminho(), params.user, params.password});
+            } catch (const db::Error& e) {
+                if (e.has(isc_shutdown))
+                    throw Falha{MotivoBackupIncompleto()};
+                throw;
+            }
+            if (prova.selectValue(QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE")).toInt() != 0)
+                throw Falha{MotivoBackupIncompleto()};
+            if (!prova.tableExists(QStringLiteral("TB_CONTROLE")))
+                throw Falha{QStringLiteral("O ARQUIVO É O BACKUP DE OUTRO BANCO DE DADOS: NÃO TEM A TABELA DE CONTROLE (TB_CONTROLE) "
+                                           "DO BANCO PRINCIPAL.")};
             if (prova.selectValue(QStringLiteral("SELECT COUNT(*) FROM TB_CONTROLE")).toInt() == 0)
                 throw Falha{QStringLiteral("O ARQUIVO RESTAURADO NÃO TEM O REGISTRO DE CONTROLE (TB_CONTROLE).")};
         }
@@ -168,7 +243,7 @@ bool CopiaSeguranca::Restaurar(const QString& arquivoBackup, const Log& log)
         datado = UFuncoes::NomeArquivoLivre(semExtensao(atual) + Agora().toString(QStringLiteral("yyyyMMdd")), extensao(atual));
         if (!QFile::rename(atual, datado))
             throw Falha{QStringLiteral("NÃO FOI POSSÍVEL RENOMEAR %1 PARA %2.").arg(atual, datado)};
-        if (!QFile::rename(restaurado, atual)) {
+        if (!QFile::rename(restaurado->caminho(), atual)) {
             QFile::rename(datado, atual);
             throw Falha{QStringLiteral("NÃO FOI POSSÍVEL COLOCAR O BANCO RESTAURADO EM %1.").arg(atual)};
         }
@@ -178,15 +253,15 @@ bool CopiaSeguranca::Restaurar(const QString& arquivoBackup, const Log& log)
     } catch (const Falha& f) {
         erro_ = f.motivo;
     } catch (const std::exception& e) {
-        erro_ = textoDe(e);
+        falhou(e);
     }
 
     if (!feito) {
-        // The restored file did not open in place: the current database goes back.
-        if (trocado && QFile::rename(atual, restaurado))
+        // The restored file did not open in place: the current database goes back, and the
+        // restored one goes with its working name.
+        if (trocado && QFile::rename(atual, restaurado->caminho()))
             QFile::rename(datado, atual);
-        if (!restaurado.isEmpty())
-            QFile::remove(restaurado);
+        restaurado.reset();
         if (!principal.isOpen()) {
             try {
                 principal.open(params);
@@ -195,6 +270,7 @@ bool CopiaSeguranca::Restaurar(const QString& arquivoBackup, const Log& log)
             }
         }
         const QString tracos(77, u'-');
+        registrarMotivo(log);
         registrar(log, {QString(), QStringLiteral("ATENÇÃO: NÃO FOI POSSÍVEL RESTAURAR O SISTEMA"), QString(), QString(), tracos,
                         QStringLiteral("POSSÍVEIS PROBLEMAS: "), QString(),
                         QStringLiteral("1. VERIFIQUE SE O SISTEMA ESTÁ ABERTO EM OUTRO MÓDULO!"), QString(),
@@ -204,4 +280,59 @@ bool CopiaSeguranca::Restaurar(const QString& arquivoBackup, const Log& log)
     const QString tracos(18, u'-');
     registrar(log, {QString(), tracos, QStringLiteral("FIM DA RESTAURAÇÃO"), tracos});
     return true;
+}
+
+BackupEmSegundoPlano::BackupEmSegundoPlano(std::unique_ptr<TrabalhoEmCurso> parcial, std::unique_ptr<db::RunningService> servico,
+                                           QString destino)
+    : parcial_(std::move(parcial))
+    , servico_(std::move(servico))
+    , destino_(std::move(destino))
+{
+}
+
+std::unique_ptr<BackupEmSegundoPlano> BackupEmSegundoPlano::Iniciar(TDMQIRO01& dm, const QString& destino)
+{
+    std::unique_ptr<TrabalhoEmCurso> parcial = backupParcial(destino);
+    if (!parcial->valido())
+        return nullptr;
+    try {
+        std::unique_ptr<db::RunningService> servico = db::ServiceManager::startBackup(
+            {dm.ServidorConectado(), dm.Usuario, dm.Senha}, dm.ArquivoPrincipalNoServidor(), parcial->caminho());
+        return std::unique_ptr<BackupEmSegundoPlano>(new BackupEmSegundoPlano(std::move(parcial), std::move(servico), destino));
+    } catch (const db::Error&) {
+        return nullptr;
+    }
+}
+
+BackupEmSegundoPlano::~BackupEmSegundoPlano()
+{
+    Concluir();
+}
+
+bool BackupEmSegundoPlano::Terminado()
+{
+    if (!servico_)
+        return true;
+    try {
+        if (servico_->running())
+            return false;
+    } catch (const db::Error&) {
+        // The service can no longer be asked: whether its file is whole, waiting tells.
+    }
+    Concluir();
+    return true;
+}
+
+void BackupEmSegundoPlano::Concluir()
+{
+    if (!servico_)
+        return;
+    try {
+        servico_->wait();
+        arquivo_ = nomearBackup(parcial_->caminho(), destino_);
+    } catch (const db::Error&) {
+        // A failed backup's half goes with its working name, below.
+    }
+    servico_.reset();
+    parcial_.reset();
 }

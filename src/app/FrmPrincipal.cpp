@@ -60,7 +60,7 @@ TFrmPrincipal::TFrmPrincipal(TDMQIRO01& dm, QWidget* parent)
         janela.exec();
         return janela.Sucesso();
     };
-    IniciarBackup = [this](const QString& versao) { IniciarBackupPreAtualizacao(dm_, versao); };
+    IniciarBackup = [this](const QString& versao) { backupPreAtualizacao_ = IniciarBackupPreAtualizacao(dm_, versao); };
 
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
@@ -127,6 +127,8 @@ TFrmPrincipal::TFrmPrincipal(TDMQIRO01& dm, QWidget* parent)
     }
     status_[2]->setVisible(false);
 }
+
+TFrmPrincipal::~TFrmPrincipal() = default;
 
 void TFrmPrincipal::montarMenu(QWidget* barra)
 {
@@ -275,7 +277,23 @@ bool TFrmPrincipal::VerificarVersao()
         return true;
     if (decisao.backupAntes)
         IniciarBackup(decisao.versaoLida);
-    return AbrirAtualizacao();
+    const bool atualizado = AbrirAtualizacao();
+    acompanharBackupPreAtualizacao();
+    return atualizado;
+}
+
+void TFrmPrincipal::acompanharBackupPreAtualizacao()
+{
+    if (!backupPreAtualizacao_)
+        return;
+    auto* vigia = new QTimer(this);
+    connect(vigia, &QTimer::timeout, this, [this, vigia] {
+        if (backupPreAtualizacao_ && !backupPreAtualizacao_->Terminado())
+            return;
+        backupPreAtualizacao_.reset();
+        vigia->deleteLater();
+    });
+    vigia->start(1000);
 }
 
 void TFrmPrincipal::aplicarRestricoes(bool restringir)

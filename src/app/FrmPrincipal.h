@@ -4,10 +4,12 @@
 #include <QMainWindow>
 #include <QSet>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
 class QToolButton;
+class BackupEmSegundoPlano;
 class TDMQIRO01;
 struct ItemMenu;
 
@@ -21,6 +23,8 @@ class TFrmPrincipal : public QMainWindow
 
 public:
     explicit TFrmPrincipal(TDMQIRO01& dm, QWidget* parent = nullptr);
+    // Waits for the pre-upgrade backup when it is still running.
+    ~TFrmPrincipal() override;
 
     using Comando = std::function<void()>;
     // Registers what a menu key does. Keys without a command do nothing.
@@ -56,6 +60,8 @@ private:
     bool garantirConexao(const QString& chave);
     void atualizarStatus();
     void primeiraExibicao();
+    // Gives the pre-upgrade backup its name as soon as it has ended, without waiting for it.
+    void acompanharBackupPreAtualizacao();
 
     TDMQIRO01& dm_;
     QHash<QString, QAction*> acoes_;
@@ -66,4 +72,5 @@ private:
     QHash<QString, QToolButton*> botoes_;
     QLabel* status_[4] = {};
     bool exibida_ = false;
+    std::unique_ptr<BackupEmSegundoPlano> backupPreAtualizacao_;
 };

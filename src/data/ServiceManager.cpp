@@ -3,17 +3,52 @@
 #include "data/Engine.h"
 #include "data/FirebirdApi.h"
 
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
+
 using namespace Firebird;
 
 namespace db {
 
 namespace {
 
+// gbak asks for the next volume on its process's console when a backup file ends early (or a disk
+// fills); with the embedded engine that process is this program, whose console must never be
+// asked: stdin reads nothing while such a service is attached, so gbak gets no answer and ends.
+class WithoutConsoleInput
+{
+public:
+    WithoutConsoleInput()
+        : saved_(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0))
+    {
+        const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (devNull >= 0 && devNull != STDIN_FILENO) {
+            ::dup2(devNull, STDIN_FILENO);
+            ::close(devNull);
+        }
+    }
+    ~WithoutConsoleInput()
+    {
+        if (saved_ < 0)
+            return;
+        ::dup2(saved_, STDIN_FILENO);
+        ::close(saved_);
+    }
+    WithoutConsoleInput(const WithoutConsoleInput&) = delete;
+    WithoutConsoleInput& operator=(const WithoutConsoleInput&) = delete;
+
+private:
+    int saved_;
+};
+
 class Service
 {
 public:
     explicit Service(const ServiceLogin& login)
     {
+        if (login.server.isEmpty())
+            console_.emplace();
         fbapi::Xpb spb(IXpbBuilder::SPB_ATTACH);
         spb.text(isc_spb_user_name, login.user).text(isc_spb_password, login.password).tag(isc_spb_utf8_filename);
         const QByteArray name =
@@ -37,6 +72,14 @@ public:
     void start(fbapi::Xpb& spb)
     {
         fbapi::guarded([&](auto* st) { handle_->start(st, spb.length(), spb.buffer()); });
+    }
+
+    bool running()
+    {
+        const unsigned char items[] = {isc_info_svc_running};
+        unsigned char buffer[16] = {};
+        fbapi::guarded([&](auto* st) { handle_->query(st, 0, nullptr, sizeof items, items, sizeof buffer, buffer); });
+        return buffer[0] == isc_info_svc_running && isc_portable_integer(buffer + 1, 4) != 0;
     }
 
     // Hands every output line to `onLine` until the service reports the end of its output. A
@@ -78,6 +121,7 @@ public:
     }
 
 private:
+    std::optional<WithoutConsoleInput> console_;
     IService* handle_ = nullptr;
 };
 
@@ -93,6 +137,33 @@ void fillBackup(fbapi::Xpb& spb, const QString& database, const QString& backupF
 
 } // namespace
 
+struct RunningService::Handle
+{
+    explicit Handle(const ServiceLogin& login)
+        : service(login)
+    {
+    }
+    Service service;
+};
+
+RunningService::RunningService(std::unique_ptr<Handle> handle)
+    : handle_(std::move(handle))
+{
+}
+
+RunningService::~RunningService() = default;
+
+bool RunningService::running()
+{
+    return handle_->service.running();
+}
+
+void RunningService::wait()
+{
+    // Without verbose output the service has no line to hand back: the question returns when it ends.
+    handle_->service.readLines({});
+}
+
 void ServiceManager::backup(const ServiceLogin& login, const QString& database, const QString& backupFile,
                             const LineCallback& onLine)
 {
@@ -103,14 +174,14 @@ void ServiceManager::backup(const ServiceLogin& login, const QString& database, 
     service.readLines(onLine);
 }
 
-void ServiceManager::startBackup(const ServiceLogin& login, const QString& database, const QString& backupFile)
+std::unique_ptr<RunningService> ServiceManager::startBackup(const ServiceLogin& login, const QString& database,
+                                                            const QString& backupFile)
 {
-    // Without verbose output the service has nothing to hand back and runs to its end after the
-    // handle is let go.
-    Service service(login);
+    auto handle = std::make_unique<RunningService::Handle>(login);
     fbapi::Xpb spb(IXpbBuilder::SPB_START);
     fillBackup(spb, database, backupFile, false);
-    service.start(spb);
+    handle->service.start(spb);
+    return std::make_unique<RunningService>(std::move(handle));
 }
 
 void ServiceManager::restore(const ServiceLogin& login, const QString& backupFile, const QString& database,

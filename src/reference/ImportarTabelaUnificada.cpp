@@ -1,5 +1,6 @@
 #include "reference/ImportarTabelaUnificada.h"
 
+#include "app/TrabalhoEmCurso.h"
 #include "data/BatchInsert.h"
 #include "data/Query.h"
 #include "data/Schema.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <ibase.h>
 #include <optional>
 
@@ -346,13 +346,16 @@ ResultadoTup ImportarTabelaUnificada(const QString& caminhoInformado, db::Connec
         return falhou(r, ResultadoTup::ArquivoNaoEncontrado, QStringLiteral("arquivo não encontrado: ") + caminho);
     }
 
-    // Only the seven members, into a folder of the run's own, removed with it.
+    // Only the seven members, into a folder of the run's own, removed with it; the folders of runs
+    // that were killed go first.
+    LimparTrabalhosAbandonados(QDir::tempPath(), QStringLiteral("qiro01-tup-*"),
+                               [&relato](const QString& l) { relato(QStringLiteral(">> ") + l); });
     relato(QString());
     relato(QStringLiteral(">> Descompactando Arquivo."));
-    QTemporaryDir temporaria(QDir::temp().filePath(QStringLiteral("qiro01-tup-XXXXXX")));
-    QString erro;
-    if (!temporaria.isValid()
-        || !ExtrairMembros(caminho, temporaria.path(), MembrosTabelaUnificada(), &erro, qint64(4) << 30)) {
+    const TrabalhoEmCurso temporaria(QDir::tempPath(), QStringLiteral("qiro01-tup-XXXXXX"), TrabalhoEmCurso::Tipo::Pasta);
+    QString erro = temporaria.erro();
+    if (!temporaria.valido()
+        || !ExtrairMembros(caminho, temporaria.caminho(), MembrosTabelaUnificada(), &erro, qint64(4) << 30)) {
         relato(QStringLiteral(">> ERRO: ") + (erro.isEmpty() ? QStringLiteral("Não foi possível descompactar o arquivo.") : erro));
         abandono(relato);
         return falhou(r, ResultadoTup::FalhaDescompactacao, erro);
@@ -361,7 +364,7 @@ ResultadoTup ImportarTabelaUnificada(const QString& caminhoInformado, db::Connec
     relato(QString());
     QStringList arquivos;
     for (const QString& nome : MembrosTabelaUnificada()) {
-        const QString arquivo = LocalizarArquivo(temporaria.path(), nome);
+        const QString arquivo = LocalizarArquivo(temporaria.caminho(), nome);
         if (arquivo.isEmpty()) {
             relato(QStringLiteral(">> ERRO: O arquivo não contém %1.").arg(nome));
             abandono(relato);

@@ -1,5 +1,6 @@
 #include "rules/UFuncoes.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
@@ -367,12 +368,34 @@ bool ValidarCompetencia(const QString& competencia, const QString& layout)
     return ValidarAno(ano) && ValidarMes(mes);
 }
 
+namespace {
+
+// The n-th name of NomeArquivoLivre: the first has no counter.
+QString nomeNumerado(const QString& base, int n, const QString& extensao)
+{
+    return n == 1 ? base + extensao : QStringLiteral("%1_%2%3").arg(base).arg(n).arg(extensao);
+}
+
+} // namespace
+
 QString NomeArquivoLivre(const QString& base, const QString& extensao)
 {
-    QString nome = base + extensao;
-    for (int n = 2; QFileInfo::exists(nome); ++n)
-        nome = QStringLiteral("%1_%2%3").arg(base).arg(n).arg(extensao);
-    return nome;
+    int n = 1;
+    while (QFileInfo::exists(nomeNumerado(base, n, extensao)))
+        ++n;
+    return nomeNumerado(base, n, extensao);
+}
+
+QString MoverParaNomeLivre(const QString& origem, const QString& base, const QString& extensao)
+{
+    // QFile::rename never replaces an existing file: a name taken meanwhile makes it fail.
+    for (int n = 1;; ++n) {
+        const QString nome = nomeNumerado(base, n, extensao);
+        if (QFile::rename(origem, nome))
+            return nome;
+        if (!QFileInfo::exists(nome))
+            return {};
+    }
 }
 
 QString CompetenciaInformada(const QString& texto)

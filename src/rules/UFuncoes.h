@@ -68,6 +68,9 @@ QString CompetenciaInformada(const QString& texto);
 // `base` + `extensao`, or, when that file exists, the same with "_2", "_3"... before the
 // extension: a file the program makes never replaces an earlier one of the same name.
 QString NomeArquivoLivre(const QString& base, const QString& extensao);
+// Renames `origem` to the first of those names that is free at that moment, never over a file
+// another process made meanwhile; the name it took, empty when the rename failed.
+QString MoverParaNomeLivre(const QString& origem, const QString& base, const QString& extensao);
 
 // --- Message boxes ---
 

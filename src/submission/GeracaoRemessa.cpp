@@ -2,6 +2,8 @@
 
 #include "app/CopiaSeguranca.h"
 #include "app/DMQIRO01.h"
+#include "app/MotivoErroBanco.h"
+#include "app/TrabalhoEmCurso.h"
 #include "data/Query.h"
 #include "submission/ArquivoCompactado.h"
 #include "submission/ArquivoRemessa.h"
@@ -13,7 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QRegularExpression>
 
 #include <ibase.h>
 
@@ -64,6 +66,47 @@ QList<AgravoNotificavel> AgravosNotificaveis(db::Connection& tabs)
 QString nativo(const QString& caminho)
 {
     return QDir::toNativeSeparators(caminho);
+}
+
+// The working folder of a generation of competence C, in ARQUIVO: .gerando_C_XXXXXX.
+const QString kPrefixoTrabalho = QStringLiteral(".gerando_");
+// Inside it, the previous generation's files set aside until the new ones are committed.
+const QString kPastaAnterior = QStringLiteral("anterior");
+
+// A killed generation may have left the previous generation's files set aside in its working
+// folder. A submission file is never lost: each goes back to its competence's folder, or, when a
+// file of that name is there now, into its "anteriores" folder with its own date and time in the
+// name. False leaves the working folder as it is (a file could not be moved).
+bool guardarGeracaoAnterior(const QString& pastaTrabalho, const LogTrabalho& log)
+{
+    const QDir anterior(QDir(pastaTrabalho).filePath(kPastaAnterior));
+    const QStringList arquivos = anterior.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    if (arquivos.isEmpty())
+        return true;
+    static const QRegularExpression nome(u'^' + QRegularExpression::escape(kPrefixoTrabalho) + QStringLiteral("(\\d{6})_"));
+    const QString competencia = nome.match(QFileInfo(pastaTrabalho).fileName()).captured(1);
+    if (competencia.isEmpty())
+        return false;
+    const QDir destino(QFileInfo(pastaTrabalho).dir().filePath(competencia));
+    const QDir guardados(destino.filePath(QStringLiteral("anteriores")));
+    for (const QString& arquivo : arquivos) {
+        const QFileInfo origem(anterior.filePath(arquivo));
+        if (destino.mkpath(QStringLiteral(".")) && QFile::rename(origem.filePath(), destino.filePath(arquivo))) {
+            log(QStringLiteral("ARQUIVO DA GERAÇÃO ANTERIOR DEVOLVIDO À PASTA DA COMPETÊNCIA: ") + nativo(destino.filePath(arquivo)));
+            continue;
+        }
+        const QString base = guardados.filePath(origem.completeBaseName() + u'_'
+                                                + origem.lastModified().toString(QStringLiteral("yyyyMMdd_HHmmss")));
+        const QString guardado = guardados.mkpath(QStringLiteral("."))
+                                     ? UFuncoes::MoverParaNomeLivre(origem.filePath(), base, u'.' + origem.suffix())
+                                     : QString();
+        if (guardado.isEmpty()) {
+            log(QStringLiteral("NÃO FOI POSSÍVEL GUARDAR O ARQUIVO DA GERAÇÃO ANTERIOR ") + nativo(origem.filePath()));
+            return false;
+        }
+        log(QStringLiteral("ARQUIVO DA GERAÇÃO ANTERIOR GUARDADO EM: ") + nativo(guardado));
+    }
+    return true;
 }
 
 // The files of one competence's submission, by their role.
@@ -164,12 +207,18 @@ ResultadoGeracao GeracaoRemessa::Executar(const QString& texto, const Acompanham
     }
     const QString& c = r.competencia;
     db::Connection& principal = dm_.QIRO01();
+    const auto registrarLimpeza = [&registrar](const QString& linha) { registrar(QStringLiteral("-> ") + linha); };
     registrar(QStringLiteral("Início"));
     registrar(QString());
+    // What a killed generation left, before anything else.
+    const QString pastaArquivo = QDir(dm_.PastaSistema).filePath(QStringLiteral("ARQUIVO"));
+    LimparTrabalhosAbandonados(pastaArquivo, kPrefixoTrabalho + u'*', registrarLimpeza, guardarGeracaoAnterior);
 
-    const auto falhar = [&](ResultadoGeracao::Situacao situacao, const QString& motivo) {
+    const auto falhar = [&](ResultadoGeracao::Situacao situacao, const QString& motivo, const QString& textoFirebird = {}) {
         r.situacao = situacao;
         r.motivo = motivo;
+        if (!textoFirebird.isEmpty())
+            registrar(LinhaMensagemFirebird(textoFirebird));
         registrar(motivo);
         registrar(QString());
         registrar(QStringLiteral("Fim - Erro ao criar arquivo"));
@@ -197,10 +246,9 @@ ResultadoGeracao GeracaoRemessa::Executar(const QString& texto, const Acompanham
             return r;
         }
     } catch (const db::Error& e) {
-        return falhar(ResultadoGeracao::Falhou, e.text().simplified());
+        return falhar(ResultadoGeracao::Falhou, MotivoErroBanco(e), e.text());
     }
 
-    const QString pastaArquivo = QDir(dm_.PastaSistema).filePath(QStringLiteral("ARQUIVO"));
     if (!QDir().mkpath(pastaArquivo)) {
         registrar(QStringLiteral("Erro ao criar a Pasta: ARQUIVO dentro de:") + nativo(dm_.PastaSistema));
         registrar(QStringLiteral("Verifique permissão de administrador."));
@@ -208,14 +256,17 @@ ResultadoGeracao GeracaoRemessa::Executar(const QString& texto, const Acompanham
         return falhar(ResultadoGeracao::Falhou,
                       QStringLiteral("Não foi possível criar a pasta ") + nativo(pastaArquivo));
     }
-    // The new files are made beside their final folder, so moving them in is a rename.
-    QTemporaryDir temporaria(QDir(pastaArquivo).filePath(QStringLiteral(".gerando_") + c + QStringLiteral("_XXXXXX")));
-    if (!temporaria.isValid())
-        return falhar(ResultadoGeracao::Falhou, QStringLiteral("Não foi possível criar a pasta temporária em ") + nativo(pastaArquivo));
+    // The new files are made beside their final folder, so moving them in is a rename. The folder
+    // goes as soon as the submission is committed: a kill after that leaves nothing of it.
+    std::optional<TrabalhoEmCurso> temporaria(std::in_place, pastaArquivo, kPrefixoTrabalho + c + QStringLiteral("_XXXXXX"),
+                                              TrabalhoEmCurso::Tipo::Pasta);
+    if (!temporaria->valido())
+        return falhar(ResultadoGeracao::Falhou,
+                      QStringLiteral("Não foi possível criar a pasta temporária em %1: %2").arg(nativo(pastaArquivo), temporaria->erro()));
     const ArquivosRemessa nomes(r.numero);
-    const QDir tmp(temporaria.path());
+    const QDir tmp(temporaria->caminho());
     const QString destino = PastaCompetencia(dm_.PastaSistema, c);
-    Substituicao substituicao(temporaria.path(), destino, tmp.filePath(QStringLiteral("anterior")));
+    Substituicao substituicao(temporaria->caminho(), destino, tmp.filePath(kPastaAnterior));
 
     db::Transaction transacao(principal, db::Transaction::Access::Bulk);
     try {
@@ -253,7 +304,7 @@ ResultadoGeracao GeracaoRemessa::Executar(const QString& texto, const Acompanham
         const bool comMovimento = r.lidos > 0;
         if (!texto.open(QIODevice::WriteOnly) || (comMovimento && (!estabelecimento.open(QIODevice::WriteOnly)
                                                                     || !agravos.open(QIODevice::WriteOnly))))
-            throw Falha{QStringLiteral("Não foi possível criar os arquivos em ") + nativo(temporaria.path())};
+            throw Falha{QStringLiteral("Não foi possível criar os arquivos em ") + nativo(temporaria->caminho())};
         GravadorTexto gravadorTexto(texto);
         const LinhaGerada cabecalho = ArquivoRemessa::Cabecalho(c, dm_.VrakEstabelecimento.trimmed(), comMovimento);
         if (!cabecalho.ok())
@@ -341,6 +392,7 @@ ResultadoGeracao GeracaoRemessa::Executar(const QString& texto, const Acompanham
             substituicao.Desfazer();
             throw;
         }
+        temporaria.reset();
         r.remessa = h;
         for (const QString& n : std::as_const(novos))
             r.arquivos << QDir(destino).filePath(n);
@@ -352,7 +404,10 @@ ResultadoGeracao GeracaoRemessa::Executar(const QString& texto, const Acompanham
         return falhar(ResultadoGeracao::Falhou, e.mensagem());
     } catch (const db::Error& e) {
         substituicao.Desfazer();
-        return falhar(emUso(e) ? ResultadoGeracao::EmAndamento : ResultadoGeracao::Falhou, e.text().simplified());
+        if (emUso(e))
+            return falhar(ResultadoGeracao::EmAndamento,
+                          QStringLiteral("A COMPETÊNCIA ESTÁ SENDO GERADA OU VERIFICADA EM OUTRA ESTAÇÃO."), e.text());
+        return falhar(ResultadoGeracao::Falhou, MotivoErroBanco(e), e.text());
     }
 
     const auto salvoNaPasta = [&registrar](const QString& titulo, const QString& caminho) {
@@ -367,6 +422,7 @@ ResultadoGeracao GeracaoRemessa::Executar(const QString& texto, const Acompanham
 
     // The submission stands from here on: a protocol or a backup that fails is told, not undone.
     const QDateTime agora = Agora();
+    QString firebirdProtocolo;
     try {
         const protocolo::DadosProtocolo dados =
             protocolo::LerDadosProtocolo(principal, *r.remessa, protocolo::TituloExportados(), dm_.DataConexao);
@@ -379,23 +435,28 @@ ResultadoGeracao GeracaoRemessa::Executar(const QString& texto, const Acompanham
             r.erroProtocolo = erro;
         }
     } catch (const db::Error& e) {
-        r.erroProtocolo = e.text().simplified();
+        r.erroProtocolo = MotivoErroBanco(e);
+        firebirdProtocolo = e.text();
     }
     if (!r.erroProtocolo.isEmpty()) {
         registrar(QString());
+        if (!firebirdProtocolo.isEmpty())
+            registrar(LinhaMensagemFirebird(firebirdProtocolo));
         registrar(QStringLiteral("ERRO AO SALVAR O PROTOCOLO: ") + r.erroProtocolo);
         registrar(QString());
     }
     if (!r.semMovimento()) {
         CopiaSeguranca copia(dm_);
         copia.Agora = [agora] { return agora; };
-        const QString arquivo = copia.ArquivoBackupRemessa();
-        if (copia.Copiar(arquivo, {})) {
-            r.backup = arquivo;
-            salvoNaPasta(QStringLiteral("-> BACKUP SALVO NA PASTA:"), arquivo);
+        copia.LimparBackupsInterrompidos(registrarLimpeza);
+        if (copia.Copiar(copia.ArquivoBackupRemessa(), {})) {
+            r.backup = copia.Arquivo();
+            salvoNaPasta(QStringLiteral("-> BACKUP SALVO NA PASTA:"), r.backup);
         } else {
             r.erroBackup = copia.Erro();
             registrar(QString());
+            if (!copia.ErroFirebird().isEmpty())
+                registrar(LinhaMensagemFirebird(copia.ErroFirebird()));
             registrar(QStringLiteral("ERRO NO BACKUP: ") + r.erroBackup);
             registrar(QString());
         }

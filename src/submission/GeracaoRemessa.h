@@ -20,8 +20,10 @@ class TDMQIRO01;
 // opened again with its password and its text compared byte for byte with what was written, and
 // every line was read back against its record when it was written. Only then the files replace
 // the previous generation's and the statuses, the history row and the summary are committed
-// together. Any failure leaves the database and the previous files exactly as they were.
-// The window and the command line both drive it.
+// together. Any failure leaves the database and the previous files exactly as they were; a killed
+// generation leaves its private folder, which the next generation clears, putting the previous
+// generation's files it held back (see TrabalhoEmCurso). The window and the command line both
+// drive it.
 
 struct AcompanhamentoGeracao
 {

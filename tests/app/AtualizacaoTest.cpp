@@ -167,7 +167,7 @@ TEST(Atualizacao, WindowReportsSuccessAndFailure)
     }
 }
 
-TEST(Atualizacao, PreUpgradeBackupRunsOnItsOwn)
+TEST(Atualizacao, PreUpgradeBackupRunsOnItsOwnAndTakesItsNameWhenWhole)
 {
     TestDatabases dbs(2032);
     TDMQIRO01 dm(dbs.folder());
@@ -178,27 +178,32 @@ TEST(Atualizacao, PreUpgradeBackupRunsOnItsOwn)
     ASSERT_TRUE(dm.ConectarBancos(dm.CaminhoBanco));
     dm.QIRO01().execute("INSERT INTO TB_PACIENTE (NU_PRONTUARIO, NO_PACIENTE) VALUES ('000000000001', 'ANTES DA ATUALIZACAO')");
     dm.QIRO01().transaction().commit();
-    IniciarBackupPreAtualizacao(dm, "2032");
     const QString arquivo = QDir(dbs.folder()).filePath("BACKUP_QIRO01_2032.GBK");
-    // The backup is not waited for: until it is whole, a restore of it fails. Once one succeeds,
-    // the copy must hold the database as it was.
-    const QString restaurado = QDir(dbs.folder()).filePath("RESTAURADO.FDB");
-    const db::ServiceLogin login{QString(), TestDatabases::user, TestDatabases::password};
+    // One of an earlier attempt keeps its name.
+    QFile anterior(arquivo);
+    ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+    anterior.write("backup da tentativa anterior");
+    anterior.close();
+
+    std::unique_ptr<BackupEmSegundoPlano> backup = IniciarBackupPreAtualizacao(dm, "2032");
+    ASSERT_TRUE(backup);
+    // Not waited for: the program goes on, and until the service has ended no file bears the name.
+    EXPECT_TRUE(backup->Arquivo().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QDir(dbs.folder()).filePath("BACKUP_QIRO01_2032_2.GBK")));
     QElapsedTimer relogio;
     relogio.start();
-    bool restaurou = false;
-    while (!restaurou && relogio.elapsed() < 30000) {
-        QTest::qWait(100);
-        QFile::remove(restaurado);
-        try {
-            if (QFileInfo::exists(arquivo)) {
-                db::ServiceManager::restore(login, arquivo, restaurado, {}, {});
-                restaurou = true;
-            }
-        } catch (const db::Error&) {
-        }
-    }
-    ASSERT_TRUE(restaurou);
+    while (!backup->Terminado() && relogio.elapsed() < 30000)
+        QTest::qWait(50);
+    const QString feito = QDir(dbs.folder()).filePath("BACKUP_QIRO01_2032_2.GBK");
+    ASSERT_EQ(backup->Arquivo(), feito);
+    backup.reset();
+    EXPECT_TRUE(QDir(dbs.folder()).entryList({"*.parcial*"}, QDir::Files | QDir::Hidden).isEmpty());
+    ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+    EXPECT_EQ(anterior.readAll(), "backup da tentativa anterior");
+
+    // The copy holds the database as it was.
+    const QString restaurado = QDir(dbs.folder()).filePath("RESTAURADO.FDB");
+    db::ServiceManager::restore({QString(), TestDatabases::user, TestDatabases::password}, feito, restaurado, {}, {});
     db::Connection copia;
     copia.open({restaurado, TestDatabases::user, TestDatabases::password});
     EXPECT_EQ(copia.selectValue("SELECT NU_VERSAO_SISTEMA FROM TB_CONTROLE").toString(), "2032");

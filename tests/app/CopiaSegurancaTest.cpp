@@ -115,7 +115,20 @@ TEST_F(CopiaSegurancaTest, BackupsGoToTheirFolderAndNeverShareAName)
     const QString remessa = copia.ArquivoBackupRemessa();
     EXPECT_EQ(remessa, QDir::toNativeSeparators(dbs.folder() + "/BACKUP/BACKUP_QIRO01_20250131_174245.FBK"));
     ASSERT_TRUE(copia.Copiar(remessa, {}));
-    EXPECT_TRUE(copia.ArquivoBackupRemessa().endsWith("BACKUP_QIRO01_20250131_174245_2.FBK"));
+    EXPECT_EQ(copia.Arquivo(), remessa);
+
+    // The name is taken when the backup is whole: one made meanwhile (another backup of the same
+    // second) stays, this one takes the next name.
+    QFile outro(QDir::toNativeSeparators(dbs.folder() + "/BACKUP/BACKUP_QIRO01_20250131_174245_2.FBK"));
+    ASSERT_TRUE(outro.open(QIODevice::WriteOnly));
+    outro.write("outro backup");
+    outro.close();
+    ASSERT_TRUE(copia.Copiar(copia.ArquivoBackupRemessa(), {})) << copia.Erro().toStdString();
+    EXPECT_TRUE(copia.Arquivo().endsWith("BACKUP_QIRO01_20250131_174245_3.FBK")) << copia.Arquivo().toStdString();
+    ASSERT_TRUE(outro.open(QIODevice::ReadOnly));
+    EXPECT_EQ(outro.readAll(), "outro backup");
+    // Nothing of the work stays beside the backups.
+    EXPECT_TRUE(QDir(dbs.folder() + "/BACKUP").entryList({"*.parcial*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(CopiaSegurancaTest, ABackupThatFailsSaysSoAndLeavesNoFile)
@@ -169,6 +182,10 @@ TEST_F(CopiaSegurancaTest, AFailedRestoreLeavesTheCurrentDatabaseWorkingAndNothi
 {
     TempFolder entradas;
     const QString valido = backup();
+    // A backup cut short, as a backup killed while it wrote, or a copy that did not finish.
+    QFile inteiro(valido);
+    ASSERT_TRUE(inteiro.open(QIODevice::ReadOnly));
+    const QString cortado = entradas.write("CORTADO.FBK", inteiro.read(inteiro.size() * 9 / 10));
     const QString referencia = entradas.file("REFERENCIA.FBK");
     db::ServiceManager::backup({{}, TestDatabases::user, TestDatabases::password}, dbs.files().reference, referencia, {});
     paciente("000000000002", "DEPOIS DA COPIA");
@@ -182,20 +199,22 @@ TEST_F(CopiaSegurancaTest, AFailedRestoreLeavesTheCurrentDatabaseWorkingAndNothi
         bool outraConexao = false;
     };
     const Caso casos[] = {
-        {"not a backup", entradas.write("LIXO.FBK", QByteArray(4096, 'x')), ""},
+        {"not a backup", entradas.write("LIXO.FBK", QByteArray(4096, 'x')), "O ARQUIVO NÃO É UM ARQUIVO DE BACKUP DO FIREBIRD"},
+        {"cut short", cortado, "O ARQUIVO DE BACKUP ESTÁ INCOMPLETO"},
         {"missing", entradas.file("NADA.FBK"), "ARQUIVO DE BACKUP NÃO ENCONTRADO"},
-        {"backup of the reference database", referencia, "TB_CONTROLE"},
-        {"database open elsewhere", valido, "EM USO POR OUTRA CONEXÃO", true},
+        {"backup of the reference database", referencia, "O ARQUIVO É O BACKUP DE OUTRO BANCO DE DADOS"},
+        {"database open elsewhere", valido, "O BANCO DE DADOS ESTÁ EM USO POR OUTRA CONEXÃO", true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         std::unique_ptr<db::Connection> outra = c.outraConexao ? dbs.openMain() : nullptr;
         QStringList log;
         EXPECT_FALSE(copia.Restaurar(c.arquivo, [&](const QString& l) { log << l; }));
-        EXPECT_TRUE(copia.Erro().contains(QString::fromUtf8(c.motivo))) << copia.Erro().toStdString();
-        EXPECT_FALSE(copia.Erro().isEmpty());
+        EXPECT_TRUE(copia.Erro().startsWith(QString::fromUtf8(c.motivo))) << copia.Erro().toStdString();
         EXPECT_EQ(texto(log.mid(0, 4)), texto(linhasInicioRestauracao(c.arquivo)));
-        ASSERT_GE(log.size(), 15);
+        ASSERT_GE(log.size(), 16);
+        // The reason, in the user's words, just before the closing block.
+        EXPECT_EQ(log.at(log.size() - 12), "MOTIVO: " + copia.Erro());
         EXPECT_EQ(texto(log.mid(log.size() - 11)), texto(linhasFalhaRestauracao));
         outra.reset();
         ASSERT_TRUE(dm.QIRO01().isOpen());

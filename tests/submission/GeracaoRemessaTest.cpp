@@ -3,6 +3,7 @@
 #include "submission/FrmGerarArquivo.h"
 #include "submission/FrmRelProtocolo.h"
 #include "submission/GeracaoRemessa.h"
+#include "support/FirebirdServer.h"
 #include "support/JanelasModais.h"
 #include "../app/base/WindowTesting.h"
 #include "app/base/MaskEdit.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -296,4 +298,45 @@ TEST_F(GeracaoTeste, JanelaGeraMostraOProtocoloEOMostraDeNovo)
     EXPECT_TRUE(janela.MemoMensagem->toPlainText().isEmpty());
     EXPECT_EQ(janela.Gauge1->value(), 0);
     EXPECT_TRUE(janela.MskCMPT->hasFocus());
+}
+
+// The server that holds the databases stops in the middle of a generation: the clerk is told so in
+// Portuguese, the memo keeps Firebird's own words, and nothing of the generation is left.
+TEST(GeracaoServidor, AServerThatStopsMidwayIsToldInTheClerksWords)
+{
+    std::optional<FirebirdServer> servidor(std::in_place);
+    if (!servidor->problem().isEmpty())
+        GTEST_SKIP() << servidor->problem().toStdString();
+    TestDatabases dbs;
+    TDMQIRO01 dm(dbs.folder());
+    dm.Usuario = TestDatabases::user;
+    dm.Senha = TestDatabases::password;
+    dm.Servidor = servidor->host();
+    ASSERT_TRUE(dm.ConectarBancos(dbs.files().main)) << dm.UltimoErroConexao().toStdString();
+    ASSERT_EQ(dm.ServidorConectado(), servidor->host());
+    dm.QIRO01().execute("INSERT INTO TB_ESTABELECIMENTO (CO_VRAK, NO_ESTABELECIMENTO, CO_MUNICIPIO)"
+                        " VALUES ('1234567', 'HOSPITAL DE TESTE', '355030')");
+    for (int sq = 1; sq <= 3; ++sq)
+        dm.QIRO01().execute("INSERT INTO TB_ATENDIMENTO (SQ_ATENDIMENTO, DT_CMPT, TP_ATENDIMENTO, CO_PROCEDIMENTO,"
+                            " CO_FONTE_REMUNERACAO, QT_ATENDIMENTO, TP_INFORMACAO, TP_ZYV, ST_ATENDIMENTO)"
+                            " VALUES (:SQ, '202403', 'C', '0301010072', '02', 3, 'D', 'S', '2')",
+                            {{"SQ", sq}});
+    dm.QIRO01().transaction().commit();
+
+    QStringList memo;
+    AcompanhamentoGeracao a;
+    a.registrar = [&](const QString& l) {
+        memo << l;
+        if (l.startsWith(QString::fromUtf8("Nº do Atendimento")))
+            servidor.reset();
+    };
+    const ResultadoGeracao r = GeracaoRemessa(dm).Executar("03/2024", a);
+    EXPECT_EQ(r.situacao, ResultadoGeracao::Falhou);
+    EXPECT_EQ(r.motivo, QString::fromUtf8("A CONEXÃO COM O SERVIDOR FOI PERDIDA."));
+    const auto firebird = std::find_if(memo.begin(), memo.end(), [](const QString& l) { return l.startsWith("MENSAGEM DO FIREBIRD: "); });
+    ASSERT_NE(firebird, memo.end()) << memo.join('\n').toStdString();
+    EXPECT_EQ(*(firebird + 1), r.motivo);
+    EXPECT_EQ(GeracaoRemessa::Aviso(r).texto, QString::fromUtf8("A REMESSA NÃO FOI GERADA!\r\nA CONEXÃO COM O SERVIDOR FOI PERDIDA."));
+    EXPECT_EQ(QDir(QDir(dbs.folder()).filePath("ARQUIVO")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
 }
