@@ -44,6 +44,16 @@ int declineShutdownOnSignal(const int reason, const int, void*)
     return reason == fb_shutrsn_signal ? 1 : 0;
 }
 
+// The engine's own threads must be stopped while its code is still loaded: left to the library's
+// exit handlers, one of them may still run when the engine is unmapped and the process ends in a
+// crash after all its work was done. Registered after the library loaded, so it runs first.
+void endEngineInOrder()
+{
+    if (db::serviceAbandoned())
+        return; // the shutdown would wait for the backup or restore the engine still runs
+    fb_shutdown(10000, fb_shutrsn_exit_called);
+}
+
 } // namespace
 
 Firebird::IMaster* master()
@@ -54,6 +64,7 @@ Firebird::IMaster* master()
         Firebird::IMaster* m = Firebird::fb_get_master_interface();
         ISC_STATUS_ARRAY status{};
         fb_shutdown_callback(status, declineShutdownOnSignal, fb_shut_confirmation, nullptr);
+        std::atexit(endEngineInOrder);
         return m;
     }();
     return instance;
