@@ -74,6 +74,8 @@ function(qiro_logic_executable name)
 endfunction()
 
 # One GoogleTest executable per test folder; window tests run offscreen (the test main sees to it).
+# Every test has a time limit, so a test stalled on a lock ends as a failure instead of holding
+# the suite.
 # The template databases are built once per ctest run, in a folder every test process shares (see
 # tests/support).
 set(QIRO_TEST_TEMPLATES ${CMAKE_BINARY_DIR}/test-templates)
@@ -87,5 +89,6 @@ function(qiro_test name)
     PROPERTIES
       ENVIRONMENT "QIRO_TEST_TEMPLATES=${QIRO_TEST_TEMPLATES}"
       FIXTURES_REQUIRED modelos
+      TIMEOUT 300
       LABELS "${ARG_LABELS}")
 endfunction()
