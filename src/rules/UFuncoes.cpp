@@ -367,6 +367,12 @@ bool ValidarCompetencia(const QString& competencia, const QString& layout)
     return ValidarAno(ano) && ValidarMes(mes);
 }
 
+bool CompetenciaDeArquivo(QStringView competencia)
+{
+    return competencia.size() == 6 && SoDigitos(competencia)
+           && ValidarCompetencia(competencia.toString(), QStringLiteral("AM"));
+}
+
 QString NomeArquivoLivre(const QString& base, const QString& extensao)
 {
     QString nome = base + extensao;

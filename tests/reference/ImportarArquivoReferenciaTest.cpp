@@ -1,4 +1,4 @@
-#include "ArquivosTeste.h"
+#include "support/ArquivosTeste.h"
 #include "reference/TabelasReferencia.h"
 #include "rules/UFuncoes.h"
 #include "support/TempFolder.h"

@@ -208,19 +208,18 @@ TEST_F(TransferenciaTeste, LinhaEmBrancoContaNoTotalENaoNosContadores)
     const QString zeros = QString(ArquivoTroca::LarguraPaciente, u' ').replace(0, 12, "000000000000");
     const ResultadoImportacaoTroca r = ImportacaoPaciente(*outroPrincipal)
                                            .Executar(arquivo("p.txt", QStringList{ArquivoTroca::CabecalhoPaciente(),
-                                                                                  linhaPaciente("42", "PEDRO"), "   ", zeros,
-                                                                                  "000000000043PAULO"}));
+                                                                                  linhaPaciente("42", "PEDRO"), "   ", zeros}));
     ASSERT_EQ(r.situacao, ResultadoImportacaoTroca::Concluida);
     const QString tracos(34, u'-');
-    EXPECT_EQ(r.mensagens, QStringList({" Linha 3 - NÃO IMPORTADA", " ->ERRO NO PRONTUARIO! 000000000000", tracos,
-                                        " Linha 4 - NÃO IMPORTADA",
-                                        " ->ERRO NO TAMANHO DA LINHA! 17 CARACTERES (DEVE TER 167)", tracos})
-                               + resumo(4, 1, 2));
+    EXPECT_EQ(r.mensagens, QStringList({" Linha 3 - NÃO IMPORTADA", " ->ERRO NO PRONTUARIO! 000000000000", tracos})
+                               + resumo(3, 1, 1));
     EXPECT_EQ(colunas(*outroPrincipal, "SELECT NU_PRONTUARIO, NO_PACIENTE FROM TB_PACIENTE"), QStringList{"000000000042|PEDRO"});
 
+    // A file with nothing after its header loads nothing: it is no success.
     const ResultadoImportacaoTroca soCabecalho =
-        ImportacaoPaciente(*outroPrincipal).Executar(arquivo("c.txt", QStringList{ArquivoTroca::CabecalhoPaciente()}));
-    EXPECT_EQ(soCabecalho.mensagens, resumo(0, 0, 0));
+        ImportacaoPaciente(*outroPrincipal).Executar(arquivo("c.txt", QStringList{ArquivoTroca::CabecalhoPaciente(), "  "}));
+    EXPECT_EQ(soCabecalho.situacao, ResultadoImportacaoTroca::Vazio);
+    EXPECT_TRUE(soCabecalho.mensagens.isEmpty());
 }
 
 TEST_F(TransferenciaTeste, AtendimentosVaoEVoltamComPacientesEDeclaracoes)
@@ -320,17 +319,17 @@ TEST_F(TransferenciaTeste, LinhasRecusadasEArquivoEmOutraCodificacao)
     const QByteArray boa = QStringEncoder("windows-1252").encode(linhaIndividual("0301010072")) + "\r\n";
     const QByteArray utf8 = linhaIndividual("0310010039").replace("MARIA", "MARIÃ").toUtf8().chopped(1) + "\r\n";
     const Caso casos[] = {
-        {"todas as verificações, e um tamanho errado",
+        // A line an editor stripped of the blanks of its generic description still loads.
+        {"todas as verificações, e uma linha sem os brancos do fim",
          QStringEncoder("windows-1252").encode(todosOsErros) + "\r\n" + boa.chopped(3) + "\r\n" + boa,
          ResultadoImportacaoTroca::Concluida,
          QStringList{"  Linha 1 - NÃO IMPORTADA", "  ->ERRO NO VRAK! 7654321", "  ->ERRO NA COMPETÊNCIA! 202413",
                      "  ->ERRO NO TIPO DO ARQUIVO! X", "  ->ERRO NO PROCEDIMENTO! 0000000000", "  ->ERRO NA QUANTIDADE! 000",
-                     "  ->ERRO NO PRONTUARIO! 000000000000", tracos, "  Linha 2 - NÃO IMPORTADA",
-                     "  ->ERRO NO TAMANHO DA LINHA! 603 CARACTERES (DEVE TER 604)", tracos}
-             + resumo(3, 1, 2),
-         "IMPORTADO COM SUCESSO!", 1},
+                     "  ->ERRO NO PRONTUARIO! 000000000000", tracos}
+             + resumo(3, 2, 1),
+         "IMPORTADO COM SUCESSO!", 2},
         {"UTF-8: o arquivo inteiro é recusado", boa + utf8, ResultadoImportacaoTroca::ArquivoInvalido, {},
-         "ARQUIVO INVÁLIDO!\r\nLINHA 2: TEXTO EM UTF-8! O ARQUIVO DEVE ESTAR EM WINDOWS-1252 (ANSI).", 0},
+         "ARQUIVO INVÁLIDO!\r\nLINHA 2: LINHA EM CODIFICAÇÃO DIFERENTE DE WINDOWS-1252 (ANSI)", 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
