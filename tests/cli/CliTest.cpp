@@ -144,8 +144,13 @@ TEST_F(CliTest, ARefusedFileExitsOneWithTheWindowsMessageAndChangesNothing)
         }
         EXPECT_EQ(contar("TB_CEP"), antes);
     }
+    // A path that names no file, or a folder, is told on stderr as well as in the log.
     const Execucao ausente = importar("cep", arquivos.file("CEP.TXT"));
     EXPECT_EQ(ausente.codigo, 1);
+    EXPECT_EQ(ausente.erro, QString::fromUtf8("ARQUIVO NÃO ENCONTRADO!\n"));
+    const Execucao pasta = importar("cep", arquivos.path());
+    EXPECT_EQ(pasta.codigo, 1);
+    EXPECT_EQ(pasta.erro, QString::fromUtf8("O CAMINHO INFORMADO É UMA PASTA, NÃO UM ARQUIVO!\n"));
     EXPECT_EQ(contar("TB_CEP"), antes);
 }
 

@@ -2,6 +2,7 @@
 #include "files/ArquivoZip.h"
 #include "files/LeitorLinhas.h"
 #include "support/ArquivosTeste.h"
+#include "support/QtPrinters.h"
 #include "support/TempFolder.h"
 
 #include <QBuffer>

@@ -34,6 +34,27 @@ void CriarZip(const QString& caminho, const MembrosZip& membros)
         throw std::runtime_error("zip_close");
 }
 
+MembrosZip LerZip(const QString& caminho)
+{
+    int erro = 0;
+    zip_t* arquivo = zip_open(QFile::encodeName(caminho).constData(), ZIP_RDONLY, &erro);
+    if (!arquivo)
+        throw std::runtime_error("zip_open");
+    MembrosZip membros;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(arquivo, 0); ++i) {
+        zip_stat_t estado;
+        zip_stat_index(arquivo, zip_uint64_t(i), 0, &estado);
+        QByteArray conteudo(qsizetype(estado.size), '\0');
+        zip_file_t* membro = zip_fopen_index(arquivo, zip_uint64_t(i), 0);
+        if (!membro || zip_fread(membro, conteudo.data(), estado.size) != zip_int64_t(estado.size))
+            throw std::runtime_error("zip_fread");
+        zip_fclose(membro);
+        membros.emplace_back(QString::fromUtf8(estado.name), conteudo);
+    }
+    zip_discard(arquivo);
+    return membros;
+}
+
 namespace Dano {
 
 QByteArray SoCr(QByteArray bytes)

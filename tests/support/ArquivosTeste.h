@@ -11,6 +11,7 @@ QByteArray LinhasWindows1252(const QStringList& linhas);
 
 using MembrosZip = std::vector<std::pair<QString, QByteArray>>;
 void CriarZip(const QString& caminho, const MembrosZip& membros);
+MembrosZip LerZip(const QString& caminho);
 
 // The damage the readers of outside files are tested against, made from a valid file's bytes.
 namespace Dano {
