@@ -72,7 +72,9 @@ int Importar::executarComBanco(TDMQIRO01& dm, const QCommandLineParser& parser, 
     const ResultadoImportacao resultado =
         ImportarArquivoReferencia(args.at(1), importacao.parametros, destino, acompanhamento, &motivo);
     progresso.terminar();
-    terminal.mensagem(AvisoImportacao(resultado, motivo).texto);
+    // The window leaves a member missing from its folder to the log alone; a command says why it failed.
+    const UFuncoes::Aviso aviso = AvisoImportacao(resultado, motivo);
+    terminal.mensagem(aviso.vazio() ? motivo : aviso.texto);
     return resultado == ResultadoImportacao::Importado ? Concluido : Falhou;
 }
 

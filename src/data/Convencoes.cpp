@@ -15,6 +15,19 @@ int ClassificarErroBanco(const QString& texto)
     return ErroOutro;
 }
 
+QString MotivoErroBancoLinha(const QString& texto)
+{
+    switch (ClassificarErroBanco(texto)) {
+    case ErroObrigatorio: return QStringLiteral("CAMPO OBRIGATÓRIO EM BRANCO");
+    case ErroChaveDuplicada: return QStringLiteral("REGISTRO REPETIDO: A TABELA JÁ TEM UMA LINHA COM A MESMA CHAVE");
+    case ErroChaveEstrangeira: return QStringLiteral("REGISTRO LIGADO A OUTRO QUE NÃO EXISTE");
+    default: break;
+    }
+    if (texto.contains(QLatin1String("string right truncation")))
+        return QStringLiteral("VALOR MAIOR QUE A COLUNA DA TABELA");
+    return QStringLiteral("O BANCO DE DADOS RECUSOU A LINHA");
+}
+
 const QStringList& ColunasOpcionaisAtendimento()
 {
     static const QStringList colunas{"CO_OPERADORA", "NU_CNPJ", "NU_CNPJ_FONTE_REMUNERACAO",

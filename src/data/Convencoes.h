@@ -25,6 +25,9 @@ enum ClasseErroBanco {
 // case-sensitive substring tests and the first that matches decides, so a text naming both a
 // foreign key and a validation error is a validation error.
 int ClassificarErroBanco(const QString& texto);
+// What a database error on a row loaded from a file means, in the user's words; the raw text is for
+// the log.
+QString MotivoErroBancoLinha(const QString& texto);
 
 // The optional text columns of a care record that are stored as NULL, never as blank text.
 const QStringList& ColunasOpcionaisAtendimento();

@@ -1,9 +1,10 @@
 #include "reference/ImportarArquivoReferencia.h"
 
 #include "data/BatchInsert.h"
+#include "data/Convencoes.h"
 #include "data/Query.h"
+#include "files/ArquivoEntrada.h"
 #include "reference/DescompactarArquivo.h"
-#include "reference/LeitorLinhas.h"
 #include "rules/UFuncoes.h"
 
 #include <QFile>
@@ -16,11 +17,22 @@
 
 namespace {
 
-ResultadoImportacao falhaLeitura(const RelatoImportacao& relato, const QString& motivo)
+ResultadoImportacao falhaLeitura(const RelatoImportacao& relato, const QString& motivo, QString& motivoRetorno)
 {
     relato(QStringLiteral("-> Não foi possível ler o arquivo."));
     relato.fim(QStringLiteral("-> ") + motivo);
+    motivoRetorno = motivo;
     return ResultadoImportacao::ErroLeitura;
+}
+
+// What a front end that must always say something tells of a member missing from the chosen file's
+// folder: the chosen path may name nothing at all, or a folder.
+QString membroAusente(const QString& caminho, const QString& membro)
+{
+    const QString problema = ProblemaArquivoRegular(caminho);
+    if (problema.isEmpty())
+        return QStringLiteral("O ARQUIVO %1 NÃO ESTÁ NA PASTA DO ARQUIVO INFORMADO!").arg(membro);
+    return problema.chopped(1) + u'!';
 }
 
 ResultadoImportacao falhaTabela(const RelatoImportacao& relato, ResultadoImportacao resultado, const db::Error& erro)
@@ -137,36 +149,6 @@ void RelatoImportacao::avancar(qint64 n) const
         a_.avancar(n);
 }
 
-QString Campo(const QString& linha, int posicao, int largura)
-{
-    return linha.mid(posicao - 1, largura).trimmed();
-}
-
-qint64 ContarLinhas(const QString& arquivo, QString* erro)
-{
-    QFile f(arquivo);
-    const auto falha = [&] {
-        if (erro)
-            *erro = f.errorString();
-        return qint64(-1);
-    };
-    if (!f.open(QIODevice::ReadOnly))
-        return falha();
-    qint64 linhas = 0;
-    char ultimo = '\n';
-    char bloco[1 << 16];
-    for (;;) {
-        const qint64 lidos = f.read(bloco, sizeof bloco);
-        if (lidos < 0)
-            return falha();
-        if (lidos == 0)
-            break;
-        linhas += std::count(bloco, bloco + lidos, '\n');
-        ultimo = bloco[lidos - 1];
-    }
-    return ultimo == '\n' ? linhas : linhas + 1;
-}
-
 ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, const ParametrosImportacao& p,
                                               db::Connection& destino, const AcompanhamentoImportacao& acompanhamento,
                                               QString* motivoFalha)
@@ -197,13 +179,14 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, c
     if (compactado) {
         temporaria.emplace(QDir::temp().filePath(QStringLiteral("qiro01-importacao-XXXXXX")));
         if (!temporaria->isValid()
-            || !DescompactarArquivo(caminho, temporaria->path(), relato, p.membro, p.tamanhoMaximo(), &motivoRetorno))
+            || !DescompactarArquivo(caminho, temporaria->path(), relato, p.membro, &motivoRetorno))
             return ResultadoImportacao::FalhaDescompactacao;
         pastaDoMembro = temporaria->path();
     } else if (p.verificarNome) {
         if (LocalizarArquivo(pasta, p.membro).isEmpty()) {
             relato(QStringLiteral("-> O Sistema não conseguiu descompactar o arquivo."));
             relato.fim(QStringLiteral("-> Favor descompactar manualmente e importar o arquivo .txt"));
+            motivoRetorno = membroAusente(caminho, p.membro);
             return ResultadoImportacao::MembroAusente;
         }
         if (comparado.fileName() != p.membro) {
@@ -225,18 +208,18 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, c
     QString motivo;
     const qint64 total = ContarLinhas(arquivo, &motivo);
     if (total < 0)
-        return falhaLeitura(relato, motivo);
+        return falhaLeitura(relato, motivo, motivoRetorno);
     QFile texto(arquivo);
-    if (!texto.open(QIODevice::ReadOnly))
-        return falhaLeitura(relato, texto.errorString());
+    if (!AbrirArquivoRegular(texto, &motivo))
+        return falhaLeitura(relato, motivo, motivoRetorno);
     relato.total(total);
     // The progress bar counts the file's lines as read, the header too, so it ends full.
-    LeitorLinhas leitor(texto, p.larguraLinha);
+    LeitorLinhas leitor(texto, p.layout.largura);
     qint64 lidas = 0;
     if (p.linhaCabecalho) {
         QString cabecalho;
         if (leitor.proxima(cabecalho) == LeitorLinhas::ErroLeitura)
-            return falhaLeitura(relato, texto.errorString());
+            return falhaLeitura(relato, leitor.motivo(), motivoRetorno);
         ++lidas;
     }
 
@@ -260,48 +243,61 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminhoInformado, c
 
     // Lines travel to the database many at a time; the first line at fault is still the one named.
     db::BatchInsert inclusao(destino, transacao, p.inclusao);
-    const auto erroNaLinha = [&](qint64 linhaComErro) {
-        try {
-            inclusao.flush(); // an earlier line may fail first
-        } catch (const db::Error&) {
-            linhaComErro = inclusao.failedTag();
-        }
-        relato.fim(QStringLiteral("-> Erro na linha: %1").arg(linhaComErro));
+    // The memo keeps its lines and tells why after them; the box and the command line say it too.
+    const auto erroNaLinha = [&](qint64 numero, const QString& porque, const QString& textoBanco = {}) {
+        relato.fim(QStringLiteral("-> Erro na linha: %1").arg(numero));
+        relato(QStringLiteral("-> ") + porque);
+        if (!textoBanco.isEmpty())
+            relato(QStringLiteral("-> ") + textoBanco);
+        motivoRetorno = QStringLiteral("LINHA %1: %2").arg(numero).arg(porque);
         desfazer(transacao);
         return ResultadoImportacao::ErroLinha;
     };
-    qint64 numero = 1;
+    // An earlier line may be the one the database refuses, once the lines held back are sent.
+    const auto erroDoBanco = [&](const db::Error& e, qint64 numero) {
+        const qint64 culpada = inclusao.failedTag() > 0 ? inclusao.failedTag() : numero;
+        return erroNaLinha(culpada, db::MotivoErroBancoLinha(e.text()), e.text().simplified());
+    };
+    const auto recusar = [&](qint64 numero, const QString& porque) {
+        try {
+            inclusao.flush();
+        } catch (const db::Error& e) {
+            return erroDoBanco(e, numero);
+        }
+        return erroNaLinha(numero, porque);
+    };
+    qint64 numero = 0;
     qint64 carregadas = 0;
     try {
         for (;;) {
             QString linha;
-            const LeitorLinhas::Leitura leitura = leitor.proxima(linha);
+            LeitorLinhas::Leitura leitura = leitor.proxima(linha);
             if (leitura == LeitorLinhas::Fim)
                 break;
+            numero = leitor.numero() - (p.linhaCabecalho ? 1 : 0);
             if (leitura == LeitorLinhas::ErroLeitura) {
                 desfazer(transacao);
-                return falhaLeitura(relato, texto.errorString());
+                return falhaLeitura(relato, leitor.motivo(), motivoRetorno);
             }
             if (leitura == LeitorLinhas::Invalida)
-                return erroNaLinha(numero);
+                return recusar(numero, leitor.motivo());
+            if (const QString curta = LinhaCurta(linha, p.layout); leitura == LeitorLinhas::Conteudo && !curta.isEmpty())
+                return recusar(numero, curta);
             if (leitura == LeitorLinhas::Conteudo) {
                 db::Params valores;
                 try {
                     valores = p.mapearLinha(linha);
-                } catch (const std::exception&) {
-                    return erroNaLinha(numero);
+                } catch (const LinhaRecusada& recusa) {
+                    return recusar(numero, recusa.motivo());
                 }
                 inclusao.add(numero, valores);
                 ++carregadas;
             }
             relato.avancar(++lidas);
-            ++numero;
         }
         inclusao.flush();
-    } catch (const db::Error&) {
-        relato.fim(QStringLiteral("-> Erro na linha: %1").arg(inclusao.failedTag() > 0 ? inclusao.failedTag() : numero));
-        desfazer(transacao);
-        return ResultadoImportacao::ErroLinha;
+    } catch (const db::Error& e) {
+        return erroDoBanco(e, numero);
     }
     texto.close();
     // A file with nothing to load would empty the table and call it a success.

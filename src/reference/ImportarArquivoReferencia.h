@@ -1,10 +1,12 @@
 #pragma once
 
 #include "data/Connection.h"
+#include "files/LeitorLinhas.h"
 #include "rules/UFuncoes.h"
 
 #include <QString>
 #include <functional>
+#include <stdexcept>
 
 // The load every single-file reference table shares: one fixed-width text file, chosen as it is or
 // inside a ZIP archive, replaces the table's content line by line in one transaction of its own,
@@ -22,18 +24,26 @@ struct ParametrosImportacao
     // examined at all; the member is read from its folder.
     bool verificarNome = true;
     bool linhaCabecalho = false;  // the file's first line is skipped
-    int larguraLinha = 0;         // characters of a line of the layout; far longer lines are refused
-    qint64 linhasMaximas = 200000; // well above the largest official file: a bigger archive member is refused
-
-    qint64 tamanhoMaximo() const { return qint64(larguraLinha + 2) * linhasMaximas; }
+    LayoutRegistro layout;        // the width of a line, and the position a line must reach
     bool linhaImportando = true;  // the log says "-> Importando Arquivo." before the lines
     QString exclusao;             // empties the table (or its part) before loading
     // Indexes rebuilt once after the load instead of kept up line by line (a million postal codes
     // load minutes faster); the rebuild also refreshes what the optimizer knows of them.
     QStringList indicesReconstruidos;
     QString inclusao;             // one row, with named parameters
-    // The parameters of `inclusao` for one non-blank line; may throw to reject the line.
+    // The parameters of `inclusao` for one non-blank line; throws LinhaRecusada to refuse the line.
     std::function<db::Params(const QString& linha)> mapearLinha;
+};
+
+// A line whose fields are not what the layout says: the file is refused, with this reason.
+class LinhaRecusada : public std::runtime_error
+{
+public:
+    explicit LinhaRecusada(const QString& motivo) : std::runtime_error(motivo.toStdString()), motivo_(motivo) {}
+    const QString& motivo() const { return motivo_; }
+
+private:
+    QString motivo_;
 };
 
 // What a window does with the run's news. Every member may be left empty.
@@ -71,13 +81,15 @@ enum class ResultadoImportacao {
     NaoInformado,        // no file named
     Cancelada,           // the long-process question answered No
     FalhaDescompactacao, // archive damaged or without the member
-    MembroAusente,       // a text file chosen, but the member is not in its folder
+    MembroAusente,       // a text file chosen, but the member is not in its folder: the log says
+                         // so and there is no box; `motivo` is the whole message for a front end
+                         // that must say something (the path may name no file, or a folder)
     ArquivoInvalido,     // a text file with another name
     ArquivoNaoEncontrado,
     ErroLeitura,         // the member cannot be opened or read
     ErroPreparacao,      // emptying the table failed
     ErroGravacao,        // making the load permanent failed
-    ErroLinha,           // a line did not load
+    ErroLinha,           // a line did not load: `motivo` names it and says why
     ArquivoVazio,        // no line to load: the table keeps what it held
     TabelaEmUso,         // another workstation is loading the same table
 };
@@ -96,10 +108,3 @@ ResultadoImportacao ImportarArquivoReferencia(const QString& caminho, const Para
 // What the user is told at the end of a run, with the reason when there is one; nothing when the
 // log says it all.
 UFuncoes::Aviso AvisoImportacao(ResultadoImportacao resultado, const QString& motivo = {});
-
-// Lines of a text file counted without holding it: a last line without its line end counts too.
-// -1 (and the reason) when the file cannot be read.
-qint64 ContarLinhas(const QString& arquivo, QString* erro = nullptr);
-
-// The trimmed field at a 1-based position and width; empty where the line is shorter.
-QString Campo(const QString& linha, int posicao, int largura);

@@ -2,26 +2,21 @@
 
 #include "app/TrabalhoEmCurso.h"
 #include "data/BatchInsert.h"
+#include "data/Convencoes.h"
 #include "data/Query.h"
 #include "data/Schema.h"
+#include "files/ArquivoEntrada.h"
 #include "reference/DescompactarArquivo.h"
-#include "reference/LeitorLinhas.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <ibase.h>
 #include <optional>
 
 namespace {
-
-// A field that is not what its layout says: the line is refused with this text.
-struct CampoInvalido : std::runtime_error
-{
-    explicit CampoInvalido(const QString& texto) : std::runtime_error(texto.toStdString()), texto(texto) {}
-    QString texto;
-};
 
 // The layout of tb_procedimento.txt widened its amounts from this competence on.
 const QString kLayoutNovo = QStringLiteral("202506");
@@ -36,15 +31,35 @@ QString descricao(const QString& linha, int posicao, int largura)
     return UFuncoes::RemoverAcentos(campo(linha, posicao, largura)).toUpper();
 }
 
-qint64 numero(const QString& linha, int posicao, int largura, const char* nome)
+QString digitos(const QString& linha, int posicao, int largura, const char* nome)
 {
     const QString texto = campo(linha, posicao, largura);
-    bool ok = !texto.isEmpty();
-    for (const QChar c : texto)
-        ok = ok && c.isDigit();
-    if (!ok)
-        throw CampoInvalido(QStringLiteral("%1 não é um número: \"%2\"").arg(QLatin1String(nome), texto));
-    return texto.toLongLong();
+    if (!UFuncoes::SoDigitos(texto))
+        throw LinhaRecusada(QStringLiteral("%1 não é um número: \"%2\"").arg(QLatin1String(nome), texto));
+    return texto;
+}
+
+qint64 numero(const QString& linha, int posicao, int largura, const char* nome)
+{
+    return digitos(linha, posicao, largura, nome).toLongLong();
+}
+
+// Every code the rows are kept or skipped by is read whole: letters where a code goes would
+// otherwise pass for a group the program does not keep.
+QString codigoProcedimento(const QString& linha)
+{
+    const QString codigo = digitos(linha, 1, 10, "CO_PROCEDIMENTO");
+    if (codigo.size() != 10)
+        throw LinhaRecusada(QStringLiteral("CO_PROCEDIMENTO não tem 10 dígitos: \"%1\"").arg(codigo));
+    return codigo;
+}
+
+QString competenciaDaLinha(const QString& linha, int posicao)
+{
+    const QString competencia = campo(linha, posicao, 6);
+    if (!UFuncoes::CompetenciaDeArquivo(competencia))
+        throw LinhaRecusada(QStringLiteral("a competência da linha não é um mês: \"%1\"").arg(competencia));
+    return competencia;
 }
 
 // Amounts come in cents.
@@ -70,24 +85,32 @@ bool umDe(const QString& codigo, std::initializer_list<const char*> codigos)
 }
 
 // One member: where its rows go and how a line becomes them (none for a line the program does not
-// keep). `mapear` throws CampoInvalido for a line that does not convert.
+// keep). `mapear` throws LinhaRecusada for a line that does not convert. A relation is a set: a
+// pair its file repeats is stored once.
 struct Membro
 {
     QString arquivo;
     QString titulo;  // ">> Importação ..."
     QString falha;   // the member's own error line
-    int largura;     // characters of its layout (lines far longer are refused)
+    // The layout of its lines: the old and the new procedure layouts differ in width.
+    std::function<LayoutRegistro(bool layoutNovo)> layout;
     QString inclusao;
     std::function<std::optional<db::Params>(const QString& linha, bool layoutNovo)> mapear;
+    bool relacao = false;
 };
+
+std::function<LayoutRegistro(bool)> fixo(int largura)
+{
+    return [largura](bool) { return LayoutRegistro{largura, largura}; };
+}
 
 std::optional<db::Params> relacao(const QString& linha, int larguraCodigo, std::initializer_list<const char*> codigos)
 {
-    const QString procedimento = campo(linha, 1, 10);
-    const QString codigo = campo(linha, 11, larguraCodigo);
-    if (!procedimentoMantido(procedimento) || (codigos.size() > 0 && !umDe(codigo, codigos)))
+    const QString procedimento = codigoProcedimento(linha);
+    const QString codigo = digitos(linha, 11, larguraCodigo, "o código da relação");
+    const QString competencia = competenciaDaLinha(linha, 11 + larguraCodigo);
+    if (!procedimentoMantido(procedimento) || !umDe(codigo, codigos))
         return std::nullopt;
-    const QString competencia = campo(linha, 11 + larguraCodigo, 6);
     return db::Params{{QStringLiteral("PROC"), procedimento},
                       {QStringLiteral("COD"), codigo},
                       {QStringLiteral("CMPT_INI"), competencia},
@@ -98,7 +121,8 @@ const std::vector<Membro>& membros()
 {
     static const std::vector<Membro> lista = {
         {QStringLiteral("tb_procedimento.txt"), QStringLiteral("PROCEDIMENTO"),
-         QStringLiteral(">> ERRO: não foi possível importar a tabela de Procedimento!"), 336,
+         QStringLiteral(">> ERRO: não foi possível importar a tabela de Procedimento!"),
+         [](bool novo) { return novo ? LayoutRegistro{336, 336} : LayoutRegistro{330, 330}; },
          QStringLiteral("INSERT INTO TB_PROCEDIMENTO (CO_PROCEDIMENTO, NO_PROCEDIMENTO, TP_COMPLEXIDADE, TP_SEXO,"
                         " QT_MAXIMA, QT_DIAS, QT_PONTOS, IDADE_MINIMA, IDADE_MAXIMA, VL_SA, VL_SH, VL_SP, CMPT_INICIAL,"
                         " CMPT_FINAL, CO_FINANCIAMENTO, CO_RUBRICA, TP_ZYV) VALUES (:PROC_COD, :PROC_DESCR,"
@@ -106,13 +130,13 @@ const std::vector<Membro>& membros()
                         " :PROC_IDADE_MAX, :PROC_VL_SA, :PROC_VL_SH, :PROC_VL_SP, :PROC_CMPT_INI, :PROC_CMPT_FIM,"
                         " :PROC_CO_FINANC, :PROC_CO_RUBRICA, :PROC_ZYV)"),
          [](const QString& l, bool novo) -> std::optional<db::Params> {
-             const QString codigo = campo(l, 1, 10);
-             if (!procedimentoMantido(codigo))
-                 return std::nullopt;
              // The amounts are 10 digits wide before the new layout, 12 from it on; what follows moves with them.
              const int w = novo ? 12 : 10;
              const int fim = 283 + 3 * w; // the financing code
-             const QString competencia = campo(l, fim + 12, 6);
+             const QString codigo = codigoProcedimento(l);
+             const QString competencia = competenciaDaLinha(l, fim + 12);
+             if (!procedimentoMantido(codigo))
+                 return std::nullopt;
              return db::Params{
                  {QStringLiteral("PROC_COD"), codigo},
                  {QStringLiteral("PROC_DESCR"), descricao(l, 11, 250)},
@@ -134,9 +158,11 @@ const std::vector<Membro>& membros()
              };
          }},
         {QStringLiteral("tb_cid.txt"), QStringLiteral("CID"), QStringLiteral(">> ERRO: não foi possível importar a tabela de cid!"),
-         107, QStringLiteral("INSERT INTO TB_CID (CO_CID, DS_CID, TP_SEXO, CO_AGRAVO, CO_INDICACAO)"
+         fixo(107), QStringLiteral("INSERT INTO TB_CID (CO_CID, DS_CID, TP_SEXO, CO_AGRAVO, CO_INDICACAO)"
                              " VALUES (:COD, :DESCR, :SEXO, :AGRAVO, :INDICACAO)"),
          [](const QString& l, bool) -> std::optional<db::Params> {
+             if (campo(l, 1, 4).isEmpty())
+                 throw LinhaRecusada(QStringLiteral("a linha não tem CO_CID"));
              return db::Params{{QStringLiteral("COD"), campo(l, 1, 4)},
                                {QStringLiteral("DESCR"), descricao(l, 5, 100)},
                                {QStringLiteral("AGRAVO"), campo(l, 105, 1)},
@@ -144,46 +170,78 @@ const std::vector<Membro>& membros()
                                {QStringLiteral("INDICACAO"), campo(l, 107, 1)}};
          }},
         {QStringLiteral("tb_registro.txt"), QStringLiteral("Registro"),
-         QStringLiteral(">> ERRO: não foi possível importar a tabela de Registro!"), 52,
+         QStringLiteral(">> ERRO: não foi possível importar a tabela de Registro!"),
+         [](bool) { return LayoutRegistro{52, 3}; }, // the description is written last
          QStringLiteral("INSERT INTO TB_REGISTRO (CO_REGISTRO, DS_REGISTRO) VALUES (:COD, :DESCR)"),
          [](const QString& l, bool) -> std::optional<db::Params> {
-             const QString codigo = campo(l, 1, 2);
+             const QString codigo = digitos(l, 1, 2, "CO_REGISTRO");
              if (!umDe(codigo, {"01", "02", "03", "06"}))
                  return std::nullopt;
              return db::Params{{QStringLiteral("COD"), codigo}, {QStringLiteral("DESCR"), descricao(l, 3, 50)}};
          }},
         {QStringLiteral("rl_procedimento_cid.txt"), QStringLiteral("Procedimento CID"),
-         QStringLiteral(">> ERRO: tabela de Procedimento CID!"), 21,
+         QStringLiteral(">> ERRO: tabela de Procedimento CID!"), fixo(21),
          QStringLiteral("INSERT INTO RL_PROCEDIMENTO_CID (CO_PROCEDIMENTO, CO_CID, CMPT_INICIAL, CMPT_FINAL, ST_PRINCIPAL)"
                         " VALUES (:PROC, :CID, :CMPT_INI, :CMPT_FIM, :STPRINC)"),
          [](const QString& l, bool) -> std::optional<db::Params> {
-             const QString procedimento = campo(l, 1, 10);
+             const QString procedimento = codigoProcedimento(l);
+             const QString cid = campo(l, 11, 4);
+             if (cid.isEmpty())
+                 throw LinhaRecusada(QStringLiteral("a linha não tem CO_CID"));
+             const QString competencia = competenciaDaLinha(l, 16);
              if (!procedimentoMantido(procedimento))
                  return std::nullopt;
-             const QString competencia = campo(l, 16, 6);
              return db::Params{{QStringLiteral("PROC"), procedimento},
-                               {QStringLiteral("CID"), campo(l, 11, 4)},
+                               {QStringLiteral("CID"), cid},
                                {QStringLiteral("CMPT_INI"), competencia},
                                {QStringLiteral("CMPT_FIM"), competencia},
                                {QStringLiteral("STPRINC"), campo(l, 15, 1)}};
-         }},
+         },
+         true},
         {QStringLiteral("rl_procedimento_modalidade.txt"), QStringLiteral("Procedimento Modalidade"),
-         QStringLiteral(">> ERRO: tabela de Procedimento Modalidade!"), 18,
+         QStringLiteral(">> ERRO: tabela de Procedimento Modalidade!"), fixo(18),
          QStringLiteral("INSERT INTO RL_PROCEDIMENTO_MODALIDADE (CO_PROCEDIMENTO, CO_MODALIDADE, CMPT_INICIAL, CMPT_FINAL)"
                         " VALUES (:PROC, :COD, :CMPT_INI, :CMPT_FIM)"),
-         [](const QString& l, bool) { return relacao(l, 2, {"01", "02"}); }},
+         [](const QString& l, bool) { return relacao(l, 2, {"01", "02"}); }, true},
         {QStringLiteral("rl_procedimento_registro.txt"), QStringLiteral("Procedimento Registro"),
-         QStringLiteral(">> ERRO: tabela de Procedimento Registro!"), 18,
+         QStringLiteral(">> ERRO: tabela de Procedimento Registro!"), fixo(18),
          QStringLiteral("INSERT INTO RL_PROCEDIMENTO_REGISTRO (CO_PROCEDIMENTO, CO_REGISTRO, CMPT_INICIAL, CMPT_FINAL)"
                         " VALUES (:PROC, :COD, :CMPT_INI, :CMPT_FIM)"),
-         [](const QString& l, bool) { return relacao(l, 2, {"01", "02", "03", "06"}); }},
+         [](const QString& l, bool) { return relacao(l, 2, {"01", "02", "03", "06"}); }, true},
         {QStringLiteral("rl_procedimento_detalhe.txt"), QStringLiteral("Procedimento Detalhe"),
-         QStringLiteral(">> ERRO: tabela de Procedimento Detalhe!"), 19,
+         QStringLiteral(">> ERRO: tabela de Procedimento Detalhe!"), fixo(19),
          QStringLiteral("INSERT INTO RL_PROCEDIMENTO_DETALHE (CO_PROCEDIMENTO, CO_DETALHE, CMPT_INICIAL, CMPT_FINAL)"
                         " VALUES (:PROC, :COD, :CMPT_INI, :CMPT_FIM)"),
-         [](const QString& l, bool) { return relacao(l, 3, {"048"}); }},
+         [](const QString& l, bool) { return relacao(l, 3, {"048"}); }, true},
     };
     return lista;
+}
+
+// The line's row through the member's layout rule and its mapping.
+std::optional<db::Params> lerLinha(const Membro& m, const QString& linha, bool layoutNovo)
+{
+    if (const QString curta = LinhaCurta(linha, m.layout(layoutNovo)); !curta.isEmpty())
+        throw LinhaRecusada(curta);
+    return m.mapear(linha, layoutNovo);
+}
+
+// The value of the first of the named parameters the row has.
+QString valorDe(const db::Params& valores, const QString& nome, const QString& outroNome)
+{
+    for (const auto& [parametro, valor] : valores)
+        if (parametro == nome || parametro == outroNome)
+            return valor.toString();
+    return {};
+}
+
+// Whether the relation's pair (procedure, related code, competence) is met for the first time.
+bool primeiraVez(QSet<QString>& pares, const db::Params& valores)
+{
+    const QString par = valores[0].second.toString() + u'|' + valores[1].second.toString() + u'|' + valores[2].second.toString();
+    if (pares.contains(par))
+        return false;
+    pares.insert(par);
+    return true;
 }
 
 // The competence's rows of every table the archive replaces, and all of the diagnoses and
@@ -263,6 +321,14 @@ void abandono(const Relato& relato)
 
 } // namespace
 
+std::optional<db::Params> LerLinhaTabelaUnificada(const QString& membro, const QString& linha, bool layoutNovo)
+{
+    for (const Membro& m : membros())
+        if (m.arquivo == membro)
+            return lerLinha(m, linha, layoutNovo);
+    throw LinhaRecusada(QStringLiteral("%1 não é um arquivo da Tabela Unificada").arg(membro));
+}
+
 const QStringList& MembrosTabelaUnificada()
 {
     static const QStringList nomes = [] {
@@ -314,6 +380,7 @@ UFuncoes::Aviso AvisoTup(const ResultadoTup& r)
                 QStringLiteral("AVISO"), 1};
     case ResultadoTup::FalhaDescompactacao:
     case ResultadoTup::ErroLinha:
+    case ResultadoTup::MembroVazio:
     case ResultadoTup::ErroBanco: break;
     }
     return {QStringLiteral("ERRO AO FINALIZAR PROCESSO DE IMPORTAÇÃO!"), QStringLiteral("ERRO"), 2};
@@ -354,8 +421,7 @@ ResultadoTup ImportarTabelaUnificada(const QString& caminhoInformado, db::Connec
     relato(QStringLiteral(">> Descompactando Arquivo."));
     const TrabalhoEmCurso temporaria(QDir::tempPath(), QStringLiteral("qiro01-tup-XXXXXX"), TrabalhoEmCurso::Tipo::Pasta);
     QString erro = temporaria.erro();
-    if (!temporaria.valido()
-        || !ExtrairMembros(caminho, temporaria.caminho(), MembrosTabelaUnificada(), &erro, qint64(4) << 30)) {
+    if (!temporaria.valido() || !ExtrairMembros(caminho, temporaria.caminho(), MembrosTabelaUnificada(), &erro)) {
         relato(QStringLiteral(">> ERRO: ") + (erro.isEmpty() ? QStringLiteral("Não foi possível descompactar o arquivo.") : erro));
         abandono(relato);
         return falhou(r, ResultadoTup::FalhaDescompactacao, erro);
@@ -414,6 +480,9 @@ ResultadoTup ImportarTabelaUnificada(const QString& caminhoInformado, db::Connec
     }
 
     const bool layoutNovo = r.competencia >= kLayoutNovo;
+    // A line of another competence than the name's cannot be replaced by this run: the key it
+    // repeats is explained by it.
+    QString outraCompetencia;
     int concluidos = 0;
     relato.concluidos(0);
     for (size_t i = 0; i < membros().size(); ++i) {
@@ -423,26 +492,27 @@ ResultadoTup ImportarTabelaUnificada(const QString& caminhoInformado, db::Connec
         QString motivo;
         const qint64 total = ContarLinhas(arquivos[int(i)], &motivo);
         QFile texto(arquivos[int(i)]);
-        if (total < 0 || !texto.open(QIODevice::ReadOnly)) {
+        if (total < 0 || !AbrirArquivoRegular(texto, &motivo)) {
             relato(m.falha);
             abandono(relato);
-            return falhou(r, ResultadoTup::FalhaDescompactacao, motivo.isEmpty() ? texto.errorString() : motivo);
+            return falhou(r, ResultadoTup::FalhaDescompactacao, motivo);
         }
         relato.total(total);
-        LeitorLinhas leitor(texto, m.largura);
+        LeitorLinhas leitor(texto, m.layout(layoutNovo).largura);
         db::BatchInsert inclusao(tabs, transacao, m.inclusao);
-        qint64 numeroLinha = 0;
-        const auto linhaComErro = [&](qint64 n, const QString& porque) {
+        QSet<QString> pares; // of a relation, those already stored
+        qint64 linhasComDados = 0;
+        const auto linhaComErro = [&](qint64 n, const QString& porque, const QString& textoBanco = {}) {
             relato(QString());
             relato(m.falha);
             relato(QStringLiteral("ERRO: LINHA %1").arg(n));
-            if (!porque.isEmpty())
-                relato(QStringLiteral(">> ") + porque);
+            relato(QStringLiteral(">> ") + porque);
+            if (!textoBanco.isEmpty())
+                relato(QStringLiteral(">> ") + textoBanco);
             abandono(relato);
             r.arquivo = m.arquivo;
             r.linha = n;
-            return falhou(r, ResultadoTup::ErroLinha,
-                          QStringLiteral("%1, linha %2%3").arg(m.arquivo).arg(n).arg(porque.isEmpty() ? QString() : QStringLiteral(": ") + porque));
+            return falhou(r, ResultadoTup::ErroLinha, QStringLiteral("%1, linha %2: %3").arg(m.arquivo).arg(n).arg(porque));
         };
         try {
             for (;;) {
@@ -450,30 +520,50 @@ ResultadoTup ImportarTabelaUnificada(const QString& caminhoInformado, db::Connec
                 const LeitorLinhas::Leitura leitura = leitor.proxima(linha);
                 if (leitura == LeitorLinhas::Fim)
                     break;
-                ++numeroLinha;
-                if (leitura == LeitorLinhas::ErroLeitura)
-                    return linhaComErro(numeroLinha, texto.errorString());
-                if (leitura == LeitorLinhas::Invalida)
-                    return linhaComErro(numeroLinha, QStringLiteral("linha fora do formato do arquivo"));
+                if (leitura == LeitorLinhas::ErroLeitura || leitura == LeitorLinhas::Invalida) {
+                    inclusao.flush(); // a line held back may be the first at fault
+                    return linhaComErro(leitor.numero(), leitor.motivo());
+                }
                 if (leitura == LeitorLinhas::Conteudo) {
+                    ++linhasComDados;
                     std::optional<db::Params> valores;
                     try {
-                        valores = m.mapear(linha, layoutNovo);
-                    } catch (const CampoInvalido& c) {
-                        return linhaComErro(numeroLinha, c.texto);
+                        valores = lerLinha(m, linha, layoutNovo);
+                    } catch (const LinhaRecusada& recusa) {
+                        inclusao.flush();
+                        return linhaComErro(leitor.numero(), recusa.motivo());
                     }
-                    if (valores)
-                        inclusao.add(numeroLinha, *valores);
+                    if (valores && m.relacao && !primeiraVez(pares, *valores))
+                        valores.reset();
+                    if (valores) {
+                        const QString competencia = valorDe(*valores, QStringLiteral("CMPT_FIM"), QStringLiteral("PROC_CMPT_FIM"));
+                        if (!competencia.isEmpty() && competencia != r.competencia && outraCompetencia.isEmpty())
+                            outraCompetencia = competencia;
+                        inclusao.add(leitor.numero(), *valores);
+                    }
                 }
-                if (numeroLinha % 1024 == 0)
-                    relato.avancar(numeroLinha);
+                if (leitor.numero() % 1024 == 0)
+                    relato.avancar(leitor.numero());
             }
             inclusao.flush();
         } catch (const db::Error& e) {
-            const qint64 n = inclusao.failedTag() > 0 ? inclusao.failedTag() : numeroLinha;
-            return linhaComErro(n, e.text().simplified());
+            const qint64 n = inclusao.failedTag() > 0 ? inclusao.failedTag() : leitor.numero();
+            QString porque = db::MotivoErroBancoLinha(e.text());
+            if (!outraCompetencia.isEmpty())
+                porque += QStringLiteral(" (HÁ LINHAS DA COMPETÊNCIA %1, E O NOME DO ARQUIVO É DA COMPETÊNCIA %2)")
+                              .arg(outraCompetencia, r.competencia);
+            return linhaComErro(n, porque, e.text().simplified());
         }
-        relato.avancar(numeroLinha);
+        // An empty member would leave the month without it, and the cleanups without the procedures.
+        if (linhasComDados == 0) {
+            relato(QString());
+            relato(m.falha);
+            relato(QStringLiteral(">> O arquivo %1 não tem linhas.").arg(m.arquivo));
+            abandono(relato);
+            r.arquivo = m.arquivo;
+            return falhou(r, ResultadoTup::MembroVazio, QStringLiteral("o arquivo %1 não tem linhas").arg(m.arquivo));
+        }
+        relato.avancar(leitor.numero());
         relato.concluidos(++concluidos);
     }
 
@@ -492,7 +582,18 @@ ResultadoTup ImportarTabelaUnificada(const QString& caminhoInformado, db::Connec
         relato.etapa(QString());
     }
 
+    // A month left without procedures would fail every record of it: the archive held none of the
+    // groups the program keeps, or none with its registration instrument and modality.
     try {
+        db::Query procedimentos(tabs, transacao, QStringLiteral("SELECT COUNT(*) FROM TB_PROCEDIMENTO WHERE CMPT_INICIAL = :CMPT AND TP_ZYV = 'S'"));
+        procedimentos.bind(QStringLiteral("CMPT"), r.competencia);
+        const std::optional<db::Row> n = procedimentos.fetchOne();
+        if (!n || n->at(0).toInt() == 0) {
+            relato(QStringLiteral(">> ERRO: Nenhum procedimento da competência %1 ficou na tabela.").arg(r.competencia));
+            abandono(relato);
+            return falhou(r, ResultadoTup::MembroVazio,
+                          QStringLiteral("nenhum procedimento da competência %1 ficou na tabela").arg(r.competencia));
+        }
         transacao.commit();
     } catch (const db::Error& e) {
         abandono(relato);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // The monthly procedure table ("TabelaUnificada_AAAAMM_v….zip"): seven fixed-width members of the
 // archive loaded into the reference database, stamped with the archive's competence. The whole run
@@ -16,6 +17,12 @@
 
 // The seven members, in the order they are loaded.
 const QStringList& MembrosTabelaUnificada();
+
+// One line of a member as the load reads it, without the database: the parameters of its row, none
+// for a row of a group the program does not keep. Throws LinhaRecusada for a line the member's
+// layout refuses (cut short, a code or a number that is not one, a competence that is no month).
+// `layoutNovo`: the amounts' layout of the archives from 202506 on.
+std::optional<db::Params> LerLinhaTabelaUnificada(const QString& membro, const QString& linha, bool layoutNovo);
 
 // "AAAAMM" of an archive named in the published form (TabelaUnificada_AAAAMM_v….zip, any case)
 // whose AAAAMM is a real competence; empty otherwise.
@@ -43,6 +50,7 @@ struct ResultadoTup
         ArquivoNaoEncontrado,
         FalhaDescompactacao, // damaged archive, or one of the seven members missing
         ErroLinha,           // a line did not convert or did not load: `arquivo`, `linha`
+        MembroVazio,         // a member without lines (`arquivo`), or no procedure left for the month
         ErroBanco,           // deleting, a cleanup or the final commit failed
         TabelaEmUso,         // another workstation is loading the procedure table
     };

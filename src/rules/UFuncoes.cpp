@@ -368,6 +368,12 @@ bool ValidarCompetencia(const QString& competencia, const QString& layout)
     return ValidarAno(ano) && ValidarMes(mes);
 }
 
+bool CompetenciaDeArquivo(QStringView competencia)
+{
+    return competencia.size() == 6 && SoDigitos(competencia)
+           && ValidarCompetencia(competencia.toString(), QStringLiteral("AM"));
+}
+
 namespace {
 
 // The n-th name of NomeArquivoLivre: the first has no counter.

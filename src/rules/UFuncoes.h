@@ -56,6 +56,9 @@ bool ValidarAno(const QString& ano);
 // the order, so it gives true (its own field check reports it).
 bool DataAnteriorOuIgual(const QString& data1, const QString& data2);
 bool ValidarCompetencia(const QString& competencia, const QString& layout);
+// Six digits YYYYMM of a real month, as the files carry a competence: anything else would store a
+// record no competence ever finds.
+bool CompetenciaDeArquivo(QStringView competencia);
 // The competence in the target layout; empty for a blank text or an unknown layout.
 QString ConverterCompetencia(const QString& competencia, const QString& destino);
 QString CompetenciaDaData(const QDate& data); // "YYYYMM", or "0" for no date

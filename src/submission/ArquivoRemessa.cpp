@@ -5,6 +5,7 @@
 #include "rules/UFuncoes.h"
 
 #include <algorithm>
+#include <map>
 
 using UFuncoes::CompletarDireita;
 using UFuncoes::CompletarEsquerda;
@@ -44,7 +45,7 @@ class Leitura
 public:
     explicit Leitura(const QString& linha) : linha_(linha) {}
 
-    QString texto(int posicao, int largura) const { return ArquivoRemessa::Campo(linha_, posicao, largura); }
+    QString texto(int posicao, int largura) const { return Campo(linha_, posicao, largura); }
 
     qint64 numero(const char* campo, int posicao, int largura)
     {
@@ -195,11 +196,6 @@ LinhaGerada MontagemLinha::Resultado() const
 
 namespace ArquivoRemessa {
 
-QString Campo(const QString& linha, int posicao, int largura)
-{
-    return linha.mid(posicao - 1, largura).trimmed();
-}
-
 LinhaGerada Cabecalho(const QString& competencia, const QString& vrak, bool comMovimento)
 {
     return MontagemLinha(QStringLiteral("CABEÇALHO"))
@@ -338,6 +334,53 @@ AtendimentoArquivo Normalizar(const AtendimentoArquivo& a)
     }
     n.descricaoGenerico = a.descricaoGenerico.trimmed();
     return n;
+}
+
+bool LerArquivoEstabelecimento(QIODevice& origem, std::vector<RegistroLido>& registros, QString& erro)
+{
+    registros.clear();
+    const auto recusar = [&](const QString& motivo) {
+        erro = motivo;
+        registros.clear();
+        return false;
+    };
+    LeitorLinhas leitor(origem, LarguraIndividual);
+    std::map<QString, qint64> consolidados; // procedure, competence, source and operator: the line
+    for (;;) {
+        QString texto;
+        const LeitorLinhas::Leitura leitura = leitor.proxima(texto);
+        if (leitura == LeitorLinhas::Fim)
+            return true;
+        if (leitura == LeitorLinhas::Branca)
+            continue;
+        const QString linha = QStringLiteral("Linha: %1 ").arg(leitor.numero());
+        if (leitura == LeitorLinhas::ErroLeitura)
+            return recusar(leitor.motivo());
+        if (leitura == LeitorLinhas::Invalida)
+            return recusar(linha + leitor.motivo());
+        const QString tipo = Campo(texto, 1, 1);
+        if (tipo != u"I" && tipo != u"C")
+            return recusar(linha + QStringLiteral("TIPO DE ATENDIMENTO INVÁLIDO: \"%1\"").arg(tipo));
+        if (const QString curta = LinhaCurta(texto, tipo == u"C" ? LayoutConsolidado : LayoutIndividual); !curta.isEmpty())
+            return recusar(linha + curta);
+        AtendimentoLido lido = Ler(texto);
+        if (!lido.ok())
+            return recusar(linha + lido.erro);
+        const AtendimentoArquivo& a = lido.atendimento;
+        if (!UFuncoes::CompetenciaDeArquivo(a.competencia))
+            return recusar(linha + QStringLiteral("COMPETÊNCIA INVÁLIDA: \"%1\"").arg(a.competencia));
+        if (a.consolidado()) {
+            const QString chave = QStringList{a.procedimento, a.competencia, a.fonte, a.operadora}.join(u'|');
+            const auto [anterior, novo] = consolidados.try_emplace(chave, leitor.numero());
+            if (!novo)
+                return recusar(QStringLiteral("Linhas: %1 e %2 ATENDIMENTO CONSOLIDADO DUPLICADO: PROCEDIMENTO %3, FONTE %4, "
+                                              "OPERADORA %5")
+                                   .arg(anterior->second)
+                                   .arg(leitor.numero())
+                                   .arg(a.procedimento, a.fonte, a.operadora.isEmpty() ? QStringLiteral("000000") : a.operadora));
+        }
+        registros.push_back({leitor.numero(), std::move(lido.atendimento)});
+    }
 }
 
 bool MesmoConteudo(const QString& linha, const AtendimentoArquivo& atendimento)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "files/LeitorLinhas.h"
 #include "submission/AtendimentoArquivo.h"
 
+#include <QIODevice>
 #include <QString>
+#include <vector>
 
 // The submission text file and the establishment file (.VYX): a header line, then one fixed-width
 // line per care record; and the pieces every fixed-width production layout is built from.
@@ -64,6 +67,12 @@ inline constexpr int LarguraCabecalho = 24;
 inline constexpr int LarguraConsolidado = 31;
 inline constexpr int LarguraIndividual = 600;
 
+// What a reader needs of a record line: a consolidated one through its operator, an individual one
+// through its block of live-birth declarations; the generic description, written last, may have
+// lost its trailing blanks to an editor.
+inline constexpr LayoutRegistro LayoutConsolidado{LarguraConsolidado, LarguraConsolidado};
+inline constexpr LayoutRegistro LayoutIndividual{LarguraIndividual, 500};
+
 // A date that is not set is written as day zero of the files' calendar; readers take it as not set.
 inline const QString DataNaoInformada = QStringLiteral("30121899");
 
@@ -91,7 +100,18 @@ AtendimentoArquivo Normalizar(const AtendimentoArquivo& atendimento);
 // each written line with it.
 bool MesmoConteudo(const QString& linha, const AtendimentoArquivo& atendimento);
 
-// The trimmed value of a column (1-based position); blank beyond the end of a short line.
-QString Campo(const QString& linha, int posicao, int largura);
+// A record of an establishment file and the line it came from.
+struct RegistroLido
+{
+    qint64 linha = 0;
+    AtendimentoArquivo atendimento;
+};
+
+// The records of an establishment file (.VYX), read whole before anything is stored; blank lines
+// are skipped. False, with "Linha: N" and the reason in `erro` (and no record), at the first line
+// that holds no record: no line of a text file, a type other than "I" and "C", cut short, a value
+// Ler refuses, a competence that is no month, or a consolidated record (procedure, competence,
+// payment source and operator) that an earlier line already holds.
+bool LerArquivoEstabelecimento(QIODevice& origem, std::vector<RegistroLido>& registros, QString& erro);
 
 } // namespace ArquivoRemessa

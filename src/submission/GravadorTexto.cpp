@@ -86,30 +86,3 @@ bool GravadorTexto::Concluir()
         return falhar(QStringLiteral("ERRO AO GRAVAR O ARQUIVO: %1").arg(arquivo->errorString()));
     return true;
 }
-
-LeitorTexto::LeitorTexto(QIODevice& origem, qint64 tamanhoMaximo) : origem_(origem), tamanhoMaximo_(tamanhoMaximo) {}
-
-bool LeitorTexto::LerLinha(QString& linha)
-{
-    if (!erro_.isEmpty() || origem_.atEnd())
-        return false;
-    // Room for the line, its CR LF, and one byte more to tell a line that is too long.
-    QByteArray bytes = origem_.readLine(tamanhoMaximo_ + 3);
-    if (bytes.isEmpty()) {
-        erro_ = QStringLiteral("ERRO AO LER O ARQUIVO: %1").arg(origem_.errorString());
-        return false;
-    }
-    const bool inteira = bytes.endsWith('\n') || origem_.atEnd();
-    if (bytes.endsWith('\n'))
-        bytes.chop(1);
-    if (bytes.endsWith('\r'))
-        bytes.chop(1);
-    if (!inteira || bytes.size() > tamanhoMaximo_) {
-        erro_ = QStringLiteral("LINHA %1: A LINHA TEM MAIS DE %2 CARACTERES!").arg(linhas_ + 1).arg(tamanhoMaximo_);
-        return false;
-    }
-    windows1252_.resetState();
-    linha = windows1252_.decode(bytes);
-    ++linhas_;
-    return true;
-}

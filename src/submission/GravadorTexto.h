@@ -4,7 +4,6 @@
 #include <QCryptographicHash>
 #include <QIODevice>
 #include <QString>
-#include <QStringDecoder>
 #include <QStringEncoder>
 
 // The production files are Windows-1252 text, every line ended by CR LF (the last one too).
@@ -42,27 +41,6 @@ private:
     QIODevice& destino_;
     QCryptographicHash hash_{QCryptographicHash::Sha256};
     qint64 bytes_ = 0;
-    int linhas_ = 0;
-    QString erro_;
-};
-
-// Reads the lines of such a file: CR LF or LF ends a line, the end of the file ends the last one.
-class LeitorTexto
-{
-public:
-    // A line longer than `tamanhoMaximo` bytes is no line of a production file: it is refused.
-    explicit LeitorTexto(QIODevice& origem, qint64 tamanhoMaximo = 4096);
-
-    // The next line; false at the end of the file or on a failure (errorString() then says which).
-    bool LerLinha(QString& linha);
-
-    QString errorString() const { return erro_; }
-    int Linhas() const { return linhas_; }
-
-private:
-    QIODevice& origem_;
-    qint64 tamanhoMaximo_;
-    QStringDecoder windows1252_{"windows-1252"};
     int linhas_ = 0;
     QString erro_;
 };

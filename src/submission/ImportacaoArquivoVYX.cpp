@@ -1,9 +1,11 @@
 #include "submission/ImportacaoArquivoVYX.h"
 
 #include "app/DMQIRO01.h"
+#include "files/ArquivoEntrada.h"
 #include "submission/ArquivoRemessa.h"
 #include "submission/GravacaoImportacao.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 ImportacaoArquivoVYX::ImportacaoArquivoVYX(TDMQIRO01& dm) : dm_(dm) {}
@@ -17,6 +19,7 @@ UFuncoes::Aviso ImportacaoArquivoVYX::Aviso(const ResultadoImportacaoVYX& r)
     case R::VrakDiferente: return {QStringLiteral("VRAK DO ARQUIVO DIFERENTE DO VRAK CADASTRADO!")};
     case R::CompetenciaInvalida: return {QStringLiteral("COMPETÊNCIA DO ARQUIVO INVÁLIDA!")};
     case R::NaoEncontrado: return AvisoArquivoNaoEncontrado();
+    case R::Vazio: return {QStringLiteral("ARQUIVO VAZIO!"), QStringLiteral("ATENÇÃO"), 1};
     case R::Falhou:
         return {QStringLiteral("ERRO AO IMPORTAR O ARQUIVO!")
                     + (r.motivo.isEmpty() ? QString() : QStringLiteral("\r\n") + r.motivo),
@@ -53,29 +56,30 @@ ResultadoImportacaoVYX ImportacaoArquivoVYX::Executar(const QString& arquivo, co
             r.situacao = R::CompetenciaInvalida;
             return r;
         }
-        if (!QFileInfo(nome).isFile()) {
-            r.situacao = R::NaoEncontrado;
+        // The whole file is read and understood before the competence is touched.
+        QFile arquivoVyx(nome);
+        QString erro;
+        if (!AbrirArquivoRegular(arquivoVyx, &erro)) {
+            if (!QFileInfo::exists(nome)) {
+                r.situacao = R::NaoEncontrado;
+                return r;
+            }
+            return falhar(erro);
+        }
+        std::vector<ArquivoRemessa::RegistroLido> atendimentos;
+        if (!ArquivoRemessa::LerArquivoEstabelecimento(arquivoVyx, atendimentos, erro))
+            return falhar(erro);
+        // An empty file would empty the competence and call it a success.
+        if (atendimentos.empty()) {
+            r.situacao = R::Vazio;
             return r;
         }
-        // The whole file is read and understood before the competence is touched.
-        QStringList linhas;
-        QString erro;
-        if (!LerLinhasArquivo(nome, linhas, erro))
-            return falhar(erro);
-        std::vector<std::pair<int, AtendimentoArquivo>> atendimentos;
-        for (int i = 0; i < linhas.size(); ++i) {
-            if (linhas.at(i).trimmed().isEmpty())
-                continue;
-            AtendimentoLido lido = ArquivoRemessa::Ler(linhas.at(i));
-            if (!lido.ok())
-                return falhar(QStringLiteral("Linha: %1 %2").arg(i + 1).arg(lido.erro));
-            AtendimentoArquivo& a = lido.atendimento;
+        for (auto& [linha, a] : atendimentos) {
             if (!a.consolidado() && a.modalidade == u"01") {
                 if (!a.saida.isValid())
                     a.saida = a.admissao;
                 a.motivoSaida = QStringLiteral("18");
             }
-            atendimentos.emplace_back(i + 1, std::move(a));
         }
         if (acompanhamento.definirTotal)
             acompanhamento.definirTotal(qint64(atendimentos.size()));

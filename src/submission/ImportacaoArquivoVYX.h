@@ -8,7 +8,15 @@
 // deletion and the loading are one transaction, so a failure leaves the competence as it was.
 struct ResultadoImportacaoVYX
 {
-    enum Situacao { Concluida, ArquivoNaoInformado, VrakDiferente, CompetenciaInvalida, NaoEncontrado, Falhou };
+    enum Situacao {
+        Concluida,
+        ArquivoNaoInformado,
+        VrakDiferente,
+        CompetenciaInvalida,
+        NaoEncontrado,
+        Vazio,   // no record line: the competence keeps its records
+        Falhou,  // nothing changed: `motivo` names the line and says why
+    };
     Situacao situacao = Concluida;
     QString competencia; // YYYYMM, from the file's name
     qint64 lidos = 0;    // records loaded

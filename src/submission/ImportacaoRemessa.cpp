@@ -2,7 +2,8 @@
 
 #include "app/DMQIRO01.h"
 #include "data/PreparedStatements.h"
-#include "submission/ArquivoCompactado.h"
+#include "files/ArquivoEntrada.h"
+#include "files/ArquivoZip.h"
 #include "submission/GravacaoImportacao.h"
 #include "submission/GravadorTexto.h"
 #include "submission/LinhaRemessaImportacao.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -94,7 +96,7 @@ class LogErros
 public:
     LogErros() : linhas_{QStringLiteral(" OBS: Para melhor visualização, utilize o Bloco de Notas."), QStringLiteral(" ")} {}
 
-    void Bloco(int linha, const QStringList& detalhes, const QString& mensagem)
+    void Bloco(qint64 linha, const QStringList& detalhes, const QString& mensagem)
     {
         linhas_ << QStringLiteral(" ERRO %1 Linha: %2").arg(++erros_).arg(linha);
         linhas_ << detalhes << mensagem << kAsteriscos;
@@ -108,7 +110,7 @@ private:
 };
 
 // Checks a line in order; every failed check leaves its block. Answers whether the line passed.
-bool conferir(const LinhaRemessaImportacao& l, int numero, const QString& referencia, const QString& vrak,
+bool conferir(const LinhaRemessaImportacao& l, qint64 numero, const QString& referencia, const QString& vrak,
               const QString& dataInvalida, LogErros& log)
 {
     const int antes = log.Erros();
@@ -203,73 +205,48 @@ void substituir(db::PreparedStatements& sql, db::Transaction& t, const Atendimen
 struct ArquivoLido
 {
     ResultadoImportacaoRemessa::Situacao situacao = ResultadoImportacaoRemessa::Concluida;
-    QStringList linhas;
+    QString texto;                        // the text file to read
+    std::unique_ptr<QTemporaryDir> pasta; // where an archive's member was taken out; removed with it
     QString motivo;
 };
 
-// The lines of the file, or of the text file of the same name inside a ZIP, taken out into a
-// private folder: the user's folder is never written.
-ArquivoLido lerArquivo(const QString& arquivo)
+// The file, or the text file of the same name inside a ZIP, taken out into a private folder: the
+// user's folder is never written.
+ArquivoLido localizarArquivo(const QString& arquivo)
 {
     ArquivoLido r;
-    const QFileInfo info(arquivo);
-    if (!info.isFile()) {
+    if (!QFileInfo::exists(arquivo)) {
         r.situacao = ResultadoImportacaoRemessa::NaoEncontrado;
         return r;
     }
-    QString texto = arquivo;
-    QTemporaryDir pasta;
-    if (arquivo.right(3).compare(QStringLiteral("ZIP"), Qt::CaseInsensitive) == 0) {
-        r.situacao = ResultadoImportacaoRemessa::NaoDescompactado;
-        if (!pasta.isValid()) {
-            r.motivo = pasta.errorString();
-            return r;
-        }
-        const QString base = info.fileName().chopped(3);
-        texto = pasta.filePath(base + QStringLiteral("txt"));
-        for (const QString& membro : {base + QStringLiteral("txt"), base + QStringLiteral("TXT")}) {
-            QFile saida(texto);
-            if (!saida.open(QIODevice::WriteOnly)) {
-                r.motivo = saida.errorString();
-                return r;
-            }
-            try {
-                ArquivoCompactado::Ler(arquivo, membro, QString(), [&saida](QByteArrayView bloco) {
-                    if (saida.write(bloco.data(), bloco.size()) != bloco.size())
-                        throw ErroArquivoCompactado(ErroArquivoCompactado::Motivo::Gravacao, saida.errorString());
-                });
-                r.motivo.clear();
-                break;
-            } catch (const ErroArquivoCompactado& e) {
-                if (r.motivo.isEmpty() || e.motivo() != ErroArquivoCompactado::Motivo::MembroAusente)
-                    r.motivo = e.mensagem();
-            }
-        }
-        if (!r.motivo.isEmpty())
-            return r;
-        r.situacao = ResultadoImportacaoRemessa::Concluida;
+    r.texto = arquivo;
+    if (arquivo.right(3).compare(QStringLiteral("ZIP"), Qt::CaseInsensitive) != 0)
+        return r;
+    r.situacao = ResultadoImportacaoRemessa::NaoDescompactado;
+    r.pasta = std::make_unique<QTemporaryDir>();
+    if (!r.pasta->isValid()) {
+        r.motivo = r.pasta->errorString();
+        return r;
     }
-    if (!LerLinhasArquivo(texto, r.linhas, r.motivo))
-        r.situacao = ResultadoImportacaoRemessa::Falhou;
+    const QString membro = QFileInfo(arquivo).fileName().chopped(3) + QStringLiteral("txt");
+    if (!ExtrairMembros(arquivo, r.pasta->path(), {membro}, &r.motivo))
+        return r;
+    r.texto = LocalizarArquivo(r.pasta->path(), membro);
+    if (r.texto.isEmpty()) {
+        r.motivo = QStringLiteral("O ARQUIVO ZIP NÃO CONTÉM %1.").arg(membro);
+        return r;
+    }
+    r.situacao = ResultadoImportacaoRemessa::Concluida;
     return r;
 }
 
-} // namespace
-
-bool LerLinhasArquivo(const QString& arquivo, QStringList& linhas, QString& erro)
+// A line that is no line of the layout: no line of a text file, or cut short.
+void linhaForaDoLayout(LogErros& log, qint64 numero, const QString& motivo)
 {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly)) {
-        erro = f.errorString();
-        return false;
-    }
-    LeitorTexto leitor(f);
-    QString linha;
-    while (leitor.LerLinha(linha))
-        linhas << linha;
-    erro = leitor.errorString();
-    return erro.isEmpty();
+    log.Bloco(numero, {QStringLiteral(" ") + motivo}, QStringLiteral(" MSG: LINHA FORA DO LAYOUT"));
 }
+
+} // namespace
 
 UFuncoes::Aviso AvisoArquivoNaoEncontrado()
 {
@@ -321,16 +298,18 @@ ResultadoImportacaoRemessa ImportacaoRemessa::Executar(const QString& arquivo, c
         r.situacao = R::ArquivoNaoInformado;
         return r;
     }
-    ArquivoLido lido = lerArquivo(nome);
+    const ArquivoLido lido = localizarArquivo(nome);
     if (lido.situacao != R::Concluida) {
         r.situacao = lido.situacao;
         r.motivo = lido.motivo;
         return r;
     }
-    const QStringList& linhas = lido.linhas;
-    r.lidos = linhas.size();
-    if (linhas.isEmpty()) {
-        r.situacao = R::Vazio;
+    QFile texto(lido.texto);
+    QString erro;
+    r.lidos = ContarLinhas(lido.texto, &erro);
+    if (r.lidos < 0 || !AbrirArquivoRegular(texto, &erro)) {
+        r.situacao = R::Falhou;
+        r.motivo = erro;
         return r;
     }
     if (acompanhamento.definirTotal)
@@ -338,7 +317,6 @@ ResultadoImportacaoRemessa ImportacaoRemessa::Executar(const QString& arquivo, c
 
     db::Connection& principal = dm_.QIRO01();
     db::Transaction transacao(principal, db::Transaction::Access::Bulk);
-    int numero = 0;
     try {
         if (!dm_.AtualizarEstabelecimento()) {
             r.situacao = R::Falhou;
@@ -350,48 +328,71 @@ ResultadoImportacaoRemessa ImportacaoRemessa::Executar(const QString& arquivo, c
         db::PreparedStatements sql(principal);
         GravacaoImportacao gravacao(principal, transacao);
         LogErros log;
-        for (const QString& texto : linhas) {
-            ++numero;
-            if (!texto.trimmed().isEmpty()) {
-                const LinhaRemessaImportacao l = LinhaRemessaImportacao::Ler(texto);
+        // Checks a line and, while no line was refused, stores it; false when the database refused
+        // its record, which ends the import.
+        const auto importarLinha = [&](const LinhaRemessaImportacao& l, qint64 numero) {
+            QString dataInvalida;
+            const AtendimentoArquivo a = atendimentoDaLinha(l, dataInvalida);
+            // Once a line is refused nothing will stay: the rest is only checked.
+            if (!conferir(l, numero, r.competencia, vrak, dataInvalida, log) || log.Erros() > 0)
+                return true;
+            QString tipoZyv;
+            consultas.LocalizarProcedimento(a.procedimento, tipoZyv);
+            if (!a.consolidado()) {
+                try {
+                    gravacao.GravarPaciente(a.prontuario, *a.paciente);
+                } catch (const db::Error& e) {
+                    log.Bloco(numero,
+                              {QStringLiteral(" Prontuário: ") + l.prontuario + QStringLiteral(" Competência: ") + l.competencia,
+                               QStringLiteral(" Nome do Paciente: ") + l.nome},
+                              QStringLiteral(" MSG: ERRO AO GRAVAR O PACIENTE: ") + e.text().simplified());
+                    return true;
+                }
+            }
+            try {
+                substituir(sql, transacao, a);
+                gravacao.GravarAtendimento(a, tipoZyv);
+            } catch (const db::Error& e) {
+                transacao.rollback();
+                r.situacao = R::ErroGravacao;
+                r.motivo = QStringLiteral("Linha: %1 %2").arg(numero).arg(e.text().simplified());
+                return false;
+            }
+            return true;
+        };
+        LeitorLinhas leitor(texto, LinhaRemessaImportacao::Largura);
+        qint64 comDados = 0;
+        for (;;) {
+            QString linha;
+            const LeitorLinhas::Leitura leitura = leitor.proxima(linha);
+            if (leitura == LeitorLinhas::Fim)
+                break;
+            if (leitura == LeitorLinhas::ErroLeitura)
+                throw std::runtime_error(leitor.motivo().toStdString());
+            const qint64 numero = leitor.numero();
+            if (leitura == LeitorLinhas::Invalida) {
+                ++comDados;
+                linhaForaDoLayout(log, numero, leitor.motivo());
+            } else if (leitura == LeitorLinhas::Conteudo) {
+                ++comDados;
+                const LinhaRemessaImportacao l = LinhaRemessaImportacao::Ler(linha);
                 if (numero == 1) {
                     r.competencia = l.competencia;
                     r.numero = l.vrak + l.competencia;
                 }
-                QString dataInvalida;
-                const AtendimentoArquivo a = atendimentoDaLinha(l, dataInvalida);
-                // Once a line is refused nothing will stay: the rest is only checked.
-                if (conferir(l, numero, r.competencia, vrak, dataInvalida, log) && log.Erros() == 0) {
-                    QString tipoZyv;
-                    consultas.LocalizarProcedimento(a.procedimento, tipoZyv);
-                    bool pacienteGravado = true;
-                    if (!a.consolidado()) {
-                        try {
-                            gravacao.GravarPaciente(a.prontuario, *a.paciente);
-                        } catch (const db::Error& e) {
-                            pacienteGravado = false;
-                            log.Bloco(numero,
-                                      {QStringLiteral(" Prontuário: ") + l.prontuario + QStringLiteral(" Competência: ")
-                                           + l.competencia,
-                                       QStringLiteral(" Nome do Paciente: ") + l.nome},
-                                      QStringLiteral(" MSG: ERRO AO GRAVAR O PACIENTE: ") + e.text().simplified());
-                        }
-                    }
-                    if (pacienteGravado) {
-                        try {
-                            substituir(sql, transacao, a);
-                            gravacao.GravarAtendimento(a, tipoZyv);
-                        } catch (const db::Error& e) {
-                            transacao.rollback();
-                            r.situacao = R::ErroGravacao;
-                            r.motivo = QStringLiteral("Linha: %1 %2").arg(numero).arg(e.text().simplified());
-                            return r;
-                        }
-                    }
-                }
+                if (const QString curta = LinhaCurta(linha, LinhaRemessaImportacao::Layout(l.tipo)); !curta.isEmpty())
+                    linhaForaDoLayout(log, numero, curta);
+                else if (!importarLinha(l, numero))
+                    return r;
             }
             if (acompanhamento.avancar)
                 acompanhamento.avancar(numero);
+        }
+        // A file of blank lines would enter the history as a remessa of no number.
+        if (comDados == 0) {
+            transacao.rollback();
+            r.situacao = R::Vazio;
+            return r;
         }
         if (log.Erros() > 0) {
             transacao.rollback();

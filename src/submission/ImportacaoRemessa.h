@@ -32,7 +32,7 @@ struct ResultadoImportacaoRemessa
         ArquivoNaoInformado,
         NaoDescompactado, // `motivo` says why (damaged, encrypted, no text file inside)
         NaoEncontrado,
-        Vazio,
+        Vazio,            // no line with data: nothing is stored, no history row
         ComErro,          // lines refused: `log`
         ErroGravacao,     // a record could not be stored: `motivo` names the line
         Falhou,           // nothing changed (`motivo`)
@@ -66,9 +66,6 @@ public:
 private:
     TDMQIRO01& dm_;
 };
-
-// Reads a production file's lines (Windows-1252, CR LF): false with the reason in `erro`.
-bool LerLinhasArquivo(const QString& arquivo, QStringList& linhas, QString& erro);
 
 // The box of a file that is not there.
 UFuncoes::Aviso AvisoArquivoNaoEncontrado();

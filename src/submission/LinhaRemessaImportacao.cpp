@@ -4,7 +4,6 @@
 #include "rules/UFuncoes.h"
 #include "submission/ArquivoRemessa.h"
 
-using ArquivoRemessa::Campo;
 
 namespace {
 
@@ -60,4 +59,9 @@ LinhaRemessaImportacao LinhaRemessaImportacao::Ler(const QString& linha)
     r.diasUti = zeroEsquerda(Campo(linha, 507, 3), 3);
     r.descricaoGenerico = Campo(linha, 510, 100);
     return r;
+}
+
+LayoutRegistro LinhaRemessaImportacao::Layout(const QString& tipo)
+{
+    return {Largura, tipo == u"I" ? 509 : 38};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/LeitorLinhas.h"
+
 #include <QString>
 #include <array>
 
@@ -45,6 +47,12 @@ struct LinhaRemessaImportacao
     QString descricaoGenerico; // 510
 
     static LinhaRemessaImportacao Ler(const QString& linha);
+
+    // The width of the layout, and what a line of the type needs: an "I" line every column up to
+    // its UTI days (the generic description, written last, may have lost its trailing blanks); a
+    // "C" line, like a line of any other type, read only up to its operator.
+    static constexpr int Largura = 609;
+    static LayoutRegistro Layout(const QString& tipo);
 
     friend bool operator==(const LinhaRemessaImportacao&, const LinhaRemessaImportacao&) = default;
 };

@@ -3,11 +3,8 @@
 #include "rules/Programa.h"
 #include "rules/UFuncoes.h"
 
-#include <QBuffer>
-#include <QStringDecoder>
 #include <algorithm>
 
-using ArquivoRemessa::Campo;
 using UFuncoes::CompletarEsquerda;
 
 namespace ArquivoTroca {
@@ -165,41 +162,31 @@ bool GravadorArquivoTroca::Concluir()
 
 // --- Reading ---
 
-bool ConteudoUtf8(const QByteArray& bytes)
-{
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
-        return false;
-    // Stateless: a sequence cut at the end of the line is an error too, not a character pending.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString texto = utf8.decode(bytes);
-    return !utf8.hasError();
-}
-
 bool LeitorArquivoTroca::LerLinhas(QStringList& linhas)
 {
     linhas.clear();
     erro_.clear();
-    QByteArray bytes = origem_.readAll();
-    QBuffer conteudo(&bytes);
-    conteudo.open(QIODevice::ReadOnly);
-    for (int numero = 1; !conteudo.atEnd(); ++numero) {
-        QByteArray linha = conteudo.readLine();
-        while (linha.endsWith('\n') || linha.endsWith('\r'))
-            linha.chop(1);
-        if (ConteudoUtf8(linha)) {
-            erro_ = QStringLiteral("LINHA %1: TEXTO EM UTF-8! O ARQUIVO DEVE ESTAR EM WINDOWS-1252 (ANSI).").arg(numero);
+    LeitorLinhas leitor(origem_, layout_.largura);
+    for (;;) {
+        QString linha;
+        const LeitorLinhas::Leitura leitura = leitor.proxima(linha);
+        if (leitura == LeitorLinhas::Fim)
+            return true;
+        QString problema;
+        if (leitura == LeitorLinhas::ErroLeitura)
+            erro_ = leitor.motivo();
+        else if (leitura == LeitorLinhas::Invalida)
+            problema = leitor.motivo();
+        else if (leitura == LeitorLinhas::Conteudo && !(comCabecalho_ && leitor.numero() == 1))
+            problema = LinhaCurta(linha, layout_);
+        if (!problema.isEmpty())
+            erro_ = QStringLiteral("LINHA %1: %2").arg(leitor.numero()).arg(problema);
+        if (!erro_.isEmpty()) {
+            linhas.clear();
             return false;
         }
+        linhas << (leitura == LeitorLinhas::Branca ? QString() : linha);
     }
-    conteudo.seek(0);
-    LeitorTexto leitor(conteudo);
-    QString linha;
-    while (leitor.LerLinha(linha))
-        linhas << linha;
-    erro_ = leitor.errorString();
-    if (!erro_.isEmpty())
-        linhas.clear();
-    return erro_.isEmpty();
 }
 
 CamposPaciente LerPaciente(const QString& l)

@@ -27,6 +27,13 @@ inline constexpr int LarguraPaciente = 167;
 inline constexpr int LarguraIndividual = 604;
 inline constexpr int LarguraConsolidado = 35;
 
+// What a reader needs of a line: a patient line and a consolidated line whole (both end in a code
+// written as zeros when empty), an individual line up to its block of live-birth declarations (the
+// generic description, written last, may have lost its trailing blanks).
+inline constexpr LayoutRegistro LayoutPaciente{LarguraPaciente, LarguraPaciente};
+inline constexpr LayoutRegistro LayoutIndividual{LarguraIndividual, 504};
+inline constexpr LayoutRegistro LayoutConsolidado{LarguraConsolidado, LarguraConsolidado};
+
 // The program's version as the header writes it ("2033"): the files are written with it, and a
 // header from it onwards is taken without looking at its marker.
 int VersaoArquivo();
@@ -74,25 +81,28 @@ private:
 
 // --- Reading ---
 
-// Reads all lines of an exchange file. A file in another encoding is refused as a whole rather than
-// stored with garbled names: a line that holds multibyte UTF-8 (accents saved by an editor that
-// writes UTF-8) makes errorString() name it.
+// Reads all lines of an exchange file, blank ones included (as empty texts). A damaged file is
+// refused as a whole before anything is stored rather than loaded in part or with garbled names:
+// the first line that is no line of a text file (another encoding, a control character), or that
+// is cut short of its layout, makes errorString() name it. The header of a patient file is not
+// held to the layout of the patients.
 class LeitorArquivoTroca
 {
 public:
-    explicit LeitorArquivoTroca(QIODevice& origem) : origem_(origem) {}
+    LeitorArquivoTroca(QIODevice& origem, const LayoutRegistro& layout, bool comCabecalho = false)
+        : origem_(origem), layout_(layout), comCabecalho_(comCabecalho)
+    {
+    }
 
     bool LerLinhas(QStringList& linhas);
     QString errorString() const { return erro_; }
 
 private:
     QIODevice& origem_;
+    LayoutRegistro layout_;
+    bool comCabecalho_;
     QString erro_;
 };
-
-// True when the bytes are valid UTF-8 and hold at least one multibyte character: text in that
-// encoding, which Windows-1252 would read as other letters.
-bool ConteudoUtf8(const QByteArray& bytes);
 
 // The fields of a patient line, as the import takes them: trimmed, and the record number, health
 // card, birth date, municipality and postal code brought back to their widths with "0" in front.

@@ -4,27 +4,6 @@
 
 namespace {
 
-// Bytes that no Windows-1252 text holds (NUL of a UTF-16 file, the five unassigned codes), or
-// accented letters that read as UTF-8 throughout: the file was saved in another encoding, and its
-// names would be stored garbled and its fields shifted.
-bool outraCodificacao(const QByteArray& bytes)
-{
-    bool acentuado = false;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b == 0x00 || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
-            return true;
-        if (b >= 0x80)
-            acentuado = true;
-    }
-    if (!acentuado)
-        return false;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString texto = utf8.decode(bytes);
-    Q_UNUSED(texto);
-    return !utf8.hasError();
-}
-
 QString semAcentoNemSimbolo(const QString& texto, bool manterBarra)
 {
     const QString semAcento = UFuncoes::RemoverAcentos(texto);
@@ -35,45 +14,37 @@ QString semAcentoNemSimbolo(const QString& texto, bool manterBarra)
 
 } // namespace
 
-LeitorLegado::LeitorLegado(QIODevice& origem, int largura) : origem_(origem), largura_(largura) {}
+LeitorLegado::LeitorLegado(QIODevice& origem, const LayoutRegistro& layout)
+    : leitor_(origem, layout.largura), layout_(layout)
+{
+}
 
 bool LeitorLegado::LerLinha(LinhaLegada& linha)
 {
     texto_.clear();
-    if (!erro_.isEmpty() || origem_.atEnd())
+    if (!erro_.isEmpty())
         return false;
-    QByteArray bytes = origem_.readLine();
-    if (bytes.isEmpty()) {
-        erro_ = origem_.errorString().isEmpty() ? QStringLiteral("ERRO AO LER O ARQUIVO!")
-                                                : QStringLiteral("ERRO AO LER O ARQUIVO: ") + origem_.errorString();
+    QString texto;
+    const LeitorLinhas::Leitura leitura = leitor_.proxima(texto);
+    if (leitura == LeitorLinhas::Fim)
+        return false;
+    if (leitura == LeitorLinhas::ErroLeitura) {
+        erro_ = leitor_.motivo();
         return false;
     }
-    if (bytes.endsWith('\n'))
-        bytes.chop(1);
-    if (bytes.endsWith('\r'))
-        bytes.chop(1);
-    linha.linha = ++linhas_;
-    linha.emBranco = bytes.trimmed().isEmpty();
-    linha.problema.clear();
-    if (linha.emBranco)
-        return true;
-    windows1252_.resetState();
-    texto_ = windows1252_.decode(bytes);
-    if (windows1252_.hasError() || outraCodificacao(bytes)) {
-        linha.problema = QStringLiteral("LINHA EM CODIFICAÇÃO DIFERENTE DE WINDOWS-1252 (ANSI)");
-        texto_.clear();
-    } else if (texto_.size() < largura_) {
-        linha.problema = QStringLiteral("LINHA MENOR QUE O LAYOUT: %1 CARACTERES, ESPERADOS %2")
-                             .arg(texto_.size())
-                             .arg(largura_);
-        texto_.clear();
-    }
+    linha.linha = int(leitor_.numero());
+    linha.emBranco = leitura == LeitorLinhas::Branca;
+    linha.problema = leitura == LeitorLinhas::Invalida ? leitor_.motivo() : QString();
+    if (leitura == LeitorLinhas::Conteudo)
+        linha.problema = LinhaCurta(texto, layout_);
+    if (leitura == LeitorLinhas::Conteudo && linha.problema.isEmpty())
+        texto_ = texto;
     return true;
 }
 
 QString LeitorLegado::Campo(int posicao, int largura) const
 {
-    return texto_.mid(posicao - 1, largura).trimmed();
+    return ::Campo(texto_, posicao, largura);
 }
 
 QString LeitorLegado::Zeros(int posicao, int largura) const

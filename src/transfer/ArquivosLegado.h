@@ -1,8 +1,9 @@
 #pragma once
 
+#include "files/LeitorLinhas.h"
+
 #include <QIODevice>
 #include <QString>
-#include <QStringDecoder>
 #include <QStringList>
 
 // The three text files the program's generation before 2.0.0.0 wrote for its successor: patients,
@@ -10,8 +11,8 @@
 // one record a line, no header. Each reader cuts a line at its layout and hands back the fields
 // the way the imports take them (trimmed, codes brought back to their width with "0" in front).
 //
-// A line the layout cannot be read from is not cut: `problema` says why (another encoding, or
-// shorter than the layout), so that the import names the line instead of storing shifted fields.
+// A line the layout cannot be read from is not cut: `problema` says why (no line of a text file,
+// or cut short of the layout), so that the import names the line instead of storing shifted fields.
 
 // What every line carries besides its fields.
 struct LinhaLegada
@@ -72,14 +73,12 @@ struct ConsolidadoLegado : LinhaLegada
     QString operadora;    // trimmed
 };
 
-// Reads the lines of a legacy file: CR LF or LF ends a line, the end of the file the last one.
+// Reads the lines of a legacy file through LeitorLinhas and the layout's length rule.
 class LeitorLegado
 {
 public:
-    LeitorLegado(QIODevice& origem, int largura);
+    LeitorLegado(QIODevice& origem, const LayoutRegistro& layout);
 
-    // Width of the layout: a line must reach its last position.
-    int Largura() const { return largura_; }
     // The device could not be read: errorString() says why; the lines read so far stand.
     QString errorString() const { return erro_; }
 
@@ -91,34 +90,34 @@ protected:
     QString Zeros(int posicao, int largura) const; // trimmed, then "0" in front up to the width
 
 private:
-    QIODevice& origem_;
-    int largura_;
-    QStringDecoder windows1252_{"windows-1252"};
+    LeitorLinhas leitor_;
+    LayoutRegistro layout_;
     QString texto_;
-    int linhas_ = 0;
     QString erro_;
 };
 
+// Each layout ends in a code the old program wrote as zeros when empty, except the consolidated
+// one, whose operator is written last as it was typed (often blank).
 class LeitorPacienteLegado : public LeitorLegado
 {
 public:
-    static constexpr int Largura = 159;
-    explicit LeitorPacienteLegado(QIODevice& origem) : LeitorLegado(origem, Largura) {}
+    static constexpr LayoutRegistro Layout{159, 159};
+    explicit LeitorPacienteLegado(QIODevice& origem) : LeitorLegado(origem, Layout) {}
     bool Ler(PacienteLegado& paciente);
 };
 
 class LeitorIndividualLegado : public LeitorLegado
 {
 public:
-    static constexpr int Largura = 248;
-    explicit LeitorIndividualLegado(QIODevice& origem) : LeitorLegado(origem, Largura) {}
+    static constexpr LayoutRegistro Layout{248, 248};
+    explicit LeitorIndividualLegado(QIODevice& origem) : LeitorLegado(origem, Layout) {}
     bool Ler(IndividualLegado& atendimento);
 };
 
 class LeitorConsolidadoLegado : public LeitorLegado
 {
 public:
-    static constexpr int Largura = 30;
-    explicit LeitorConsolidadoLegado(QIODevice& origem) : LeitorLegado(origem, Largura) {}
+    static constexpr LayoutRegistro Layout{30, 24};
+    explicit LeitorConsolidadoLegado(QIODevice& origem) : LeitorLegado(origem, Layout) {}
     bool Ler(ConsolidadoLegado& atendimento);
 };

@@ -2,11 +2,11 @@
 
 #include "app/DMQIRO01.h"
 #include "data/PreparedStatements.h"
+#include "files/ArquivoEntrada.h"
 #include "transfer/ArquivosLegado.h"
 #include "submission/GravacaoImportacao.h"
 #include "submission/ImportacaoRemessa.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -19,13 +19,6 @@ const QString kAsteriscos(73, u'*');
 QString zeros(int largura)
 {
     return QString(largura, u'0');
-}
-
-// Six digits of a month of a year: anything else would store a record no competence ever finds.
-bool competenciaValida(const QString& c)
-{
-    return c.size() == 6 && UFuncoes::SoDigitos(c)
-           && UFuncoes::ValidarCompetencia(c, QStringLiteral("AM"));
 }
 
 QDate data(const QString& texto)
@@ -82,14 +75,6 @@ private:
     int erros_ = 0;
 };
 
-qint64 contarLinhas(const QByteArray& conteudo)
-{
-    qint64 n = conteudo.count('\n');
-    if (!conteudo.isEmpty() && !conteudo.endsWith('\n'))
-        ++n;
-    return n;
-}
-
 // One run over one file, inside the transaction of the run. Checks only collect blocks in the
 // error list; once a line was refused nothing more is written, as nothing will stay.
 class Execucao
@@ -113,6 +98,7 @@ public:
         while (leitor.Ler(p)) {
             linhaAtual = p.linha;
             if (!p.emBranco) {
+                ++linhasComDados;
                 if (!p.problema.isEmpty())
                     lista.Bloco(p.linha, {}, QStringLiteral(" MSG: ") + p.problema);
                 else if (p.prontuario == zeros(12))
@@ -133,8 +119,10 @@ public:
         IndividualLegado a;
         while (leitor.Ler(a)) {
             linhaAtual = a.linha;
-            if (!a.emBranco)
+            if (!a.emBranco) {
+                ++linhasComDados;
                 individual(a);
+            }
             avancar(a.linha);
         }
         conferirLeitura(leitor);
@@ -147,6 +135,7 @@ public:
         std::vector<ConsolidadoLegado> guardados;
         while (leitor.Ler(c)) {
             linhaAtual = c.linha;
+            linhasComDados += c.emBranco ? 0 : 1;
             if (!c.emBranco && consolidadoAceito(c) && lista.Erros() == 0)
                 guardados.push_back(c);
             avancar(c.linha);
@@ -170,6 +159,7 @@ public:
     ListaErros lista;
     int linhaAtual = 0;
     qint64 gravados = 0;
+    qint64 linhasComDados = 0;
 
 private:
     void avancar(int linha)
@@ -229,7 +219,7 @@ private:
     {
         if (a.competencia == zeros(6))
             return QStringLiteral(" MSG: COMPETÊNCIA NÃO INFORMADA");
-        if (!competenciaValida(a.competencia))
+        if (!UFuncoes::CompetenciaDeArquivo(a.competencia))
             return QStringLiteral(" MSG: COMPETÊNCIA INVÁLIDA");
         if (a.prontuario == zeros(12))
             return QStringLiteral(" MSG: PRONTUÁRIO NÃO INFORMADO");
@@ -350,7 +340,7 @@ private:
         const QString detalhe = QStringLiteral("  Procedimento: ") + c.procedimento + QStringLiteral("  Competência: ")
                                 + c.competencia + QStringLiteral("  Quantidade: ") + c.quantidade;
         const auto erro = [&](const QString& mensagem) { lista.Bloco(c.linha, detalhe, mensagem); };
-        if (!competenciaValida(c.competencia)) {
+        if (!UFuncoes::CompetenciaDeArquivo(c.competencia)) {
             erro(QStringLiteral(" MSG: COMPETÊNCIA INVÁLIDA"));
             return false;
         }
@@ -447,6 +437,8 @@ UFuncoes::Aviso ImportacaoAtendimentoAntigo::Aviso(const ResultadoImportacaoAnti
         return {QStringLiteral("NOME DO ARQUIVO INVÁLIDO!\r\nMANTENHA O NOME GERADO PELO SISTEMA ANTIGO!")};
     case R::NaoEncontrado:
         return AvisoArquivoNaoEncontrado();
+    case R::Vazio:
+        return {QStringLiteral("ARQUIVO VAZIO!"), QStringLiteral("ATENÇÃO"), 1};
     case R::ComErro:
         return {QStringLiteral("ARQUIVO COM ERRO! DEVERÁ SER CORRIGIDO!"), QStringLiteral("ERRO"), 2};
     case R::Falhou: {
@@ -472,29 +464,20 @@ ResultadoImportacaoAntigo ImportacaoAtendimentoAntigo::Executar(TipoArquivoAntig
         r.situacao = R::NomeInvalido;
         return r;
     }
-    if (!info.isFile()) {
+    if (!info.exists()) {
         r.situacao = R::NaoEncontrado;
         return r;
     }
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QString erro;
+    r.linhas = ContarLinhas(caminho, &erro);
+    QFile origem(caminho);
+    if (r.linhas < 0 || !AbrirArquivoRegular(origem, &erro)) {
         r.situacao = R::Falhou;
-        r.motivo = f.errorString();
+        r.motivo = erro;
         return r;
     }
-    // The old program's files are small: read once, for the number of lines and the lines.
-    QByteArray conteudo = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        r.situacao = R::Falhou;
-        r.motivo = f.errorString();
-        return r;
-    }
-    f.close();
-    r.linhas = contarLinhas(conteudo);
     if (acompanhamento.definirTotal)
         acompanhamento.definirTotal(r.linhas);
-    QBuffer origem(&conteudo);
-    origem.open(QIODevice::ReadOnly);
 
     db::Transaction transacao(dm_.QIRO01(), db::Transaction::Access::Bulk);
     std::optional<Execucao> execucao;
@@ -505,6 +488,12 @@ ResultadoImportacaoAntigo ImportacaoAtendimentoAntigo::Executar(TipoArquivoAntig
         case TipoArquivoAntigo::Paciente: execucao->Pacientes(origem); break;
         case TipoArquivoAntigo::Individualizado: execucao->Individuais(origem); break;
         case TipoArquivoAntigo::Consolidado: execucao->Consolidados(origem); break;
+        }
+        // A file without a line to load would end in a success that loaded nothing.
+        if (execucao->linhasComDados == 0) {
+            transacao.rollback();
+            r.situacao = R::Vazio;
+            return r;
         }
         r.erros = execucao->lista.Erros();
         if (r.erros > 0) {
@@ -523,9 +512,10 @@ ResultadoImportacaoAntigo ImportacaoAtendimentoAntigo::Executar(TipoArquivoAntig
             // The connection that failed may not take the rollback either; the server drops the
             // transaction with it.
         }
+        const qint64 linhas = r.linhas;
         r = R{};
         r.situacao = R::Falhou;
-        r.linhas = contarLinhas(conteudo);
+        r.linhas = linhas;
         const int linha = execucao ? execucao->linhaAtual : 0;
         r.motivo = (linha > 0 ? QStringLiteral("LINHA %1: ").arg(linha) : QString()) + textoDoErro(e);
     }

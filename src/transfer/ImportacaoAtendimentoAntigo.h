@@ -30,6 +30,7 @@ struct ResultadoImportacaoAntigo
         ArquivoNaoInformado,
         NomeInvalido, // not the name the old program gives the file, same case
         NaoEncontrado,
+        Vazio,        // no line with data: nothing changed
         ComErro,      // lines refused: `log`
         Falhou,       // the file could not be read or the database failed: `motivo`
     };

@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/PreparedStatements.h"
+#include "files/ArquivoEntrada.h"
 #include "submission/GravacaoImportacao.h"
 #include "submission/ImportacaoRemessa.h"
 #include "transfer/ArquivoTroca.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <memory>
 
 using namespace ArquivoTroca;
@@ -36,28 +38,38 @@ private:
     const AcompanhamentoTroca& a_;
 };
 
-// The file's lines; false with the result's situation set when there are none to go through.
-bool lerLinhas(const QString& arquivo, QStringList& linhas, R& r)
+// The file's lines; false with the result's situation set when there are none to go through: no
+// file, a damaged one, or one without a line of data after `primeira` (a file that loads nothing
+// is no success).
+bool lerLinhas(const QString& arquivo, const LayoutRegistro& layout, qsizetype primeira, QStringList& linhas, R& r)
 {
     const QString nome = arquivo.trimmed();
     if (nome.isEmpty()) {
         r.situacao = R::ArquivoNaoInformado;
         return false;
     }
-    if (!QFileInfo(nome).isFile()) {
+    if (!QFileInfo::exists(nome)) {
         r.situacao = R::NaoEncontrado;
         return false;
     }
     QFile f(nome);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!AbrirArquivoRegular(f, &r.motivo)) {
         r.situacao = R::Falhou;
-        r.motivo = f.errorString();
         return false;
     }
-    LeitorArquivoTroca leitor(f);
+    LeitorArquivoTroca leitor(f, layout, primeira > 0);
     if (!leitor.LerLinhas(linhas)) {
         r.situacao = R::ArquivoInvalido;
         r.motivo = leitor.errorString();
+        return false;
+    }
+    if (primeira > 0 && (linhas.isEmpty() || !CabecalhoPacienteValido(linhas.first()))) {
+        r.situacao = R::ArquivoInvalido;
+        r.motivo = QStringLiteral("NÃO GERADO PELO QIRO02.");
+        return false;
+    }
+    if (std::all_of(linhas.begin() + std::min(primeira, linhas.size()), linhas.end(), [](const QString& l) { return l.trimmed().isEmpty(); })) {
+        r.situacao = R::Vazio;
         return false;
     }
     return true;
@@ -105,11 +117,6 @@ void percorrer(db::Connection& principal, const QStringList& linhas, qsizetype p
     memo(QStringLiteral("Total de Linha: %1").arg(r.totalLinhas));
     memo(QStringLiteral("Total SEM ERRO: %1").arg(r.semErro));
     memo(QStringLiteral("Total COM ERRO: %1").arg(r.comErro));
-}
-
-QString tamanhoErrado(const QString& linha, int largura)
-{
-    return QStringLiteral("->ERRO NO TAMANHO DA LINHA! %1 CARACTERES (DEVE TER %2)").arg(linha.size()).arg(largura);
 }
 
 db::Value nuloSeZeros(const QString& valor)
@@ -174,13 +181,8 @@ ResultadoImportacaoTroca ImportacaoPaciente::Executar(const QString& arquivo, co
     R r;
     Memo memo(r, a);
     QStringList linhas;
-    if (!lerLinhas(arquivo, linhas, r))
+    if (!lerLinhas(arquivo, LayoutPaciente, 1, linhas, r))
         return r;
-    if (linhas.isEmpty() || !CabecalhoPacienteValido(linhas.first())) {
-        r.situacao = R::ArquivoInvalido;
-        r.motivo = QStringLiteral("NÃO GERADO PELO QIRO02.");
-        return r;
-    }
     r.totalLinhas = linhas.size() - 1;
     if (a.definirTotal)
         a.definirTotal(r.totalLinhas);
@@ -193,8 +195,6 @@ ResultadoImportacaoTroca ImportacaoPaciente::Executar(const QString& arquivo, co
                 memo(QString(34, u'-'));
                 ++r.comErro;
             };
-            if (texto.size() != LarguraPaciente)
-                return recusar(QStringLiteral(" ") + tamanhoErrado(texto, LarguraPaciente));
             const CamposPaciente c = LerPaciente(texto);
             if (UFuncoes::SoZeros(c.prontuario))
                 return recusar(QStringLiteral(" ->ERRO NO PRONTUARIO! ") + c.prontuario);
@@ -216,7 +216,7 @@ ResultadoImportacaoTroca ImportacaoAtendimentoIndividualizado::Executar(const QS
     R r;
     Memo memo(r, a);
     QStringList linhas;
-    if (!lerLinhas(arquivo, linhas, r))
+    if (!lerLinhas(arquivo, LayoutIndividual, 0, linhas, r))
         return r;
     r.totalLinhas = linhas.size();
     if (a.definirTotal)
@@ -237,25 +237,20 @@ ResultadoImportacaoTroca ImportacaoAtendimentoIndividualizado::Executar(const QS
         auto e = std::make_shared<Execucao>(principal_, tabs_, t);
         return [&r, &memo, &t, &vrak, e](const QString& texto, qint64 posicao) {
             QStringList erros;
-            CamposIndividual c;
-            if (texto.size() != LarguraIndividual) {
-                erros << QStringLiteral("  ") + tamanhoErrado(texto, LarguraIndividual);
-            } else {
-                c = LerIndividual(texto);
-                if (c.vrak != vrak)
-                    erros << QStringLiteral("  ->ERRO NO VRAK! ") + c.vrak;
-                if (!UFuncoes::ValidarCompetencia(c.competencia, QStringLiteral("AM")))
-                    erros << QStringLiteral("  ->ERRO NA COMPETÊNCIA! ") + c.competencia;
-                if (c.tipo != u"I")
-                    erros << QStringLiteral("  ->ERRO NO TIPO DO ARQUIVO! ") + c.tipo;
-                if (UFuncoes::SoZeros(c.procedimento))
-                    erros << QStringLiteral("  ->ERRO NO PROCEDIMENTO! ") + c.procedimento;
-                // A quantity that is no number would be stored as none at all.
-                if (UFuncoes::SoZeros(c.quantidade) || !UFuncoes::SoDigitos(c.quantidade))
-                    erros << QStringLiteral("  ->ERRO NA QUANTIDADE! ") + c.quantidade;
-                if (UFuncoes::SoZeros(c.prontuario))
-                    erros << QStringLiteral("  ->ERRO NO PRONTUARIO! ") + c.prontuario;
-            }
+            const CamposIndividual c = LerIndividual(texto);
+            if (c.vrak != vrak)
+                erros << QStringLiteral("  ->ERRO NO VRAK! ") + c.vrak;
+            if (!UFuncoes::ValidarCompetencia(c.competencia, QStringLiteral("AM")))
+                erros << QStringLiteral("  ->ERRO NA COMPETÊNCIA! ") + c.competencia;
+            if (c.tipo != u"I")
+                erros << QStringLiteral("  ->ERRO NO TIPO DO ARQUIVO! ") + c.tipo;
+            if (UFuncoes::SoZeros(c.procedimento))
+                erros << QStringLiteral("  ->ERRO NO PROCEDIMENTO! ") + c.procedimento;
+            // A quantity that is no number would be stored as none at all.
+            if (UFuncoes::SoZeros(c.quantidade) || !UFuncoes::SoDigitos(c.quantidade))
+                erros << QStringLiteral("  ->ERRO NA QUANTIDADE! ") + c.quantidade;
+            if (UFuncoes::SoZeros(c.prontuario))
+                erros << QStringLiteral("  ->ERRO NO PRONTUARIO! ") + c.prontuario;
             if (!erros.isEmpty()) {
                 memo(QStringLiteral("  Linha %1 - NÃO IMPORTADA").arg(posicao));
                 for (const QString& erro : erros)
@@ -305,12 +300,8 @@ ResultadoImportacaoTroca ImportacaoAtendimentoConsolidado::Executar(const QStrin
     R r;
     Memo memo(r, a);
     QStringList linhas;
-    if (!lerLinhas(arquivo, linhas, r))
+    if (!lerLinhas(arquivo, LayoutConsolidado, 0, linhas, r))
         return r;
-    if (linhas.isEmpty()) {
-        r.situacao = R::Vazio;
-        return r;
-    }
     r.totalLinhas = linhas.size();
     if (a.definirTotal)
         a.definirTotal(r.totalLinhas);
@@ -333,26 +324,20 @@ ResultadoImportacaoTroca ImportacaoAtendimentoConsolidado::Executar(const QStrin
             const auto erro = [&](const QString& valor, const QString& mensagem) {
                 bloco << QStringLiteral(" ERRO %1 Linha: %2").arg(++r.comErro).arg(posicao) << valor << mensagem << kAsteriscos;
             };
-            CamposConsolidado c;
-            if (texto.size() != LarguraConsolidado) {
-                erro(QStringLiteral(" Tamanho da Linha: %1").arg(texto.size()),
-                     QStringLiteral(" MSG: LINHA COM TAMANHO DIFERENTE DE %1 CARACTERES").arg(LarguraConsolidado));
-            } else {
-                c = LerConsolidado(texto);
-                const QString competencia = QStringLiteral(" Competência: ") + c.competencia;
-                if (c.tipo != u"C")
-                    erro(QStringLiteral(" Tipo Atendimento: ") + c.tipo, QStringLiteral(" MSG: TIPO DE ATENDIMENTO INVÁLIDO"));
-                if (c.vrak != vrak)
-                    erro(QStringLiteral(" VRAK: ") + c.vrak, QStringLiteral(" MSG: VRAK DIFERENTE DO CADASTRO"));
-                if (!UFuncoes::ValidarCompetencia(c.competencia, QStringLiteral("AM")))
-                    erro(competencia, QStringLiteral(" MSG: COMPETÊNCIA INVÁLIDA"));
-                if (UFuncoes::SoZeros(c.procedimento))
-                    erro(competencia, QStringLiteral(" MSG: PROCEDIMENTO NÃO INFORMADO"));
-                if (UFuncoes::SoZeros(c.quantidade))
-                    erro(competencia, QStringLiteral(" MSG: QUANTIDADE NÃO INFORMADA"));
-                else if (!UFuncoes::SoDigitos(c.quantidade))
-                    erro(QStringLiteral(" Quantidade: ") + c.quantidade, QStringLiteral(" MSG: QUANTIDADE INVÁLIDA"));
-            }
+            const CamposConsolidado c = LerConsolidado(texto);
+            const QString competencia = QStringLiteral(" Competência: ") + c.competencia;
+            if (c.tipo != u"C")
+                erro(QStringLiteral(" Tipo Atendimento: ") + c.tipo, QStringLiteral(" MSG: TIPO DE ATENDIMENTO INVÁLIDO"));
+            if (c.vrak != vrak)
+                erro(QStringLiteral(" VRAK: ") + c.vrak, QStringLiteral(" MSG: VRAK DIFERENTE DO CADASTRO"));
+            if (!UFuncoes::ValidarCompetencia(c.competencia, QStringLiteral("AM")))
+                erro(competencia, QStringLiteral(" MSG: COMPETÊNCIA INVÁLIDA"));
+            if (UFuncoes::SoZeros(c.procedimento))
+                erro(competencia, QStringLiteral(" MSG: PROCEDIMENTO NÃO INFORMADO"));
+            if (UFuncoes::SoZeros(c.quantidade))
+                erro(competencia, QStringLiteral(" MSG: QUANTIDADE NÃO INFORMADA"));
+            else if (!UFuncoes::SoDigitos(c.quantidade))
+                erro(QStringLiteral(" Quantidade: ") + c.quantidade, QStringLiteral(" MSG: QUANTIDADE INVÁLIDA"));
             if (r.comErro > antes) {
                 for (const QString& l : bloco)
                     memo(l);

@@ -124,7 +124,8 @@ TEST_F(CliTest, ARefusedFileExitsOneWithTheWindowsMessageAndChangesNothing)
         const char* mensagem;
         const char* ultimaLinha;
     } casos[] = {
-        {"CEP.TXT", "01001000 SP 355030\r\n69900062 AC 120040\r\n01001000 SP 355030\r\n", "ARQUIVO COM ERRO!",
+        {"CEP.TXT", "01001000 SP 355030\r\n69900062 AC 120040\r\n01001000 SP 355030\r\n",
+         "ARQUIVO COM ERRO!\nMOTIVO: LINHA 3: REGISTRO REPETIDO: A TABELA JÁ TEM UMA LINHA COM A MESMA CHAVE",
          "-> Erro na linha: 3"},
         {"CEP.ZIP", "isto não é um zip", "NÃO FOI POSSÍVEL DESCOMPACTAR O ARQUIVO!\nMOTIVO: O ARQUIVO NÃO É UM ZIP.", nullptr},
         {"OUTRO.TXT", "01001000 SP 355030\r\n", "ARQUIVO INVÁLIDO!", "-> Arquivo informado não é válido!"},
@@ -143,8 +144,13 @@ TEST_F(CliTest, ARefusedFileExitsOneWithTheWindowsMessageAndChangesNothing)
         }
         EXPECT_EQ(contar("TB_CEP"), antes);
     }
+    // A path that names no file, or a folder, is told on stderr as well as in the log.
     const Execucao ausente = importar("cep", arquivos.file("CEP.TXT"));
     EXPECT_EQ(ausente.codigo, 1);
+    EXPECT_EQ(ausente.erro, QString::fromUtf8("ARQUIVO NÃO ENCONTRADO!\n"));
+    const Execucao pasta = importar("cep", arquivos.path());
+    EXPECT_EQ(pasta.codigo, 1);
+    EXPECT_EQ(pasta.erro, QString::fromUtf8("O CAMINHO INFORMADO É UMA PASTA, NÃO UM ARQUIVO!\n"));
     EXPECT_EQ(contar("TB_CEP"), antes);
 }
 

@@ -1,5 +1,5 @@
 #include "app/TrabalhoEmCurso.h"
-#include "reference/ArquivosTeste.h"
+#include "support/ArquivosTeste.h"
 #include "support/TempFolder.h"
 #include "support/TestDatabases.h"
 

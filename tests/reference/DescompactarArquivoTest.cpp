@@ -1,4 +1,4 @@
-#include "ArquivosTeste.h"
+#include "support/ArquivosTeste.h"
 #include "reference/DescompactarArquivo.h"
 #include "reference/ImportarArquivoReferencia.h"
 #include "support/TempFolder.h"
@@ -135,7 +135,7 @@ TEST(DescompactarArquivo, ExtractsTheMemberOrSaysWhyNot)
          },
          "O ARQUIVO ZIP ESTÁ DANIFICADO: O MEMBRO É UM ATALHO, NÃO UM ARQUIVO."},
         {"a member far larger than its table", [&](const QString& zip) { CriarZip(zip, {{"CEP.TXT", QByteArray(4096, '1')}}); },
-         "O MEMBRO DO ARQUIVO ZIP É GRANDE DEMAIS PARA ESTA TABELA."},
+         "O ARQUIVO ZIP ESTÁ DANIFICADO: O MEMBRO É GRANDE DEMAIS PARA SER UM ARQUIVO VERDADEIRO."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -145,7 +145,7 @@ TEST(DescompactarArquivo, ExtractsTheMemberOrSaysWhyNot)
         c.criar(zip);
         QStringList memo;
         QString motivo;
-        const bool extraido = DescompactarArquivo(zip, destino.path(), [&](const QString& l) { memo << l; }, "CEP.TXT", 1000, &motivo);
+        const bool extraido = DescompactarArquivo(zip, destino.path(), [&](const QString& l) { memo << l; }, "CEP.TXT", &motivo, 1000);
         EXPECT_EQ(motivo.toStdString(), c.motivo);
         EXPECT_EQ(arquivosDa(origem.path()), QStringList{"CEP_Brasil.zip"}); // nothing beside the user's file
         if (QByteArray(c.motivo).isEmpty()) {
@@ -158,28 +158,4 @@ TEST(DescompactarArquivo, ExtractsTheMemberOrSaysWhyNot)
             EXPECT_TRUE(arquivosDa(destino.path()).isEmpty());
         }
     }
-}
-
-TEST(ContarLinhas, CountsLikeALineListWithoutHoldingTheFile)
-{
-    const std::vector<std::pair<QByteArray, qint64>> casos{
-        {"", 0}, {"a", 1}, {"a\r\n", 1}, {"a\r\nb", 2}, {"a\n\nb\n", 3}, {"\r\n\r\n", 2},
-    };
-    TempFolder pasta;
-    for (const auto& [bytes, linhas] : casos) {
-        SCOPED_TRACE(bytes.toStdString());
-        EXPECT_EQ(ContarLinhas(pasta.write("x.txt", bytes)), linhas);
-    }
-    QString erro;
-    EXPECT_EQ(ContarLinhas(pasta.file("nada.txt"), &erro), -1);
-    EXPECT_FALSE(erro.isEmpty());
-}
-
-TEST(Campo, CutsByPositionAndTrimsAndIsEmptyPastTheEnd)
-{
-    const QString linha = "123456  ABC  X";
-    EXPECT_EQ(Campo(linha, 1, 6), "123456");
-    EXPECT_EQ(Campo(linha, 7, 6), "ABC");
-    EXPECT_EQ(Campo(linha, 12, 10), "X");
-    EXPECT_TRUE(Campo(linha, 20, 5).isEmpty());
 }

@@ -1,4 +1,4 @@
-#include "ArquivosTeste.h"
+#include "support/ArquivosTeste.h"
 #include "app/DMQIRO01.h"
 #include "app/FrmPrincipal.h"
 #include "app/base/WindowTesting.h"
@@ -243,8 +243,14 @@ TEST_F(ImportacaoTest, AFailedLineLeavesTheTableAsItWas)
         const QStringList memo = importar(*janela, caminho);
 
         const QString linha = t.cabecalho ? "4" : "5";
-        EXPECT_EQ(memo, memoAteCarga(false, t.linhaImportando, {"-> Erro na linha: " + linha, "", "-> Fim"}));
-        esperarPergunta(t, {{"ARQUIVO COM ERRO!", "ERRO", MessageIcon::Error}});
+        // The memo keeps its lines and says why after them, in the user's words, then as the
+        // database put it; so does the box.
+        const QString porque = QString::fromUtf8("REGISTRO REPETIDO: A TABELA JÁ TEM UMA LINHA COM A MESMA CHAVE");
+        ASSERT_GE(memo.size(), 2);
+        EXPECT_EQ(memo.mid(0, memo.size() - 2), memoAteCarga(false, t.linhaImportando, {"-> Erro na linha: " + linha, "", "-> Fim"}));
+        EXPECT_EQ(memo[memo.size() - 2], "-> " + porque);
+        EXPECT_TRUE(memo.last().contains("violation of PRIMARY or UNIQUE KEY")) << memo.last().toStdString();
+        esperarPergunta(t, {{"ARQUIVO COM ERRO!\r\nMOTIVO: LINHA " + linha + ": " + porque, "ERRO", MessageIcon::Error}});
         EXPECT_EQ(conteudo(t), antes);
         // The file must be mended and the window opened again.
         EXPECT_FALSE(janela->BtnImportar->isEnabled());
@@ -434,7 +440,7 @@ TEST_F(ImportacaoTest, AnUnreadableFileIsReportedAndChangesNothing)
     EXPECT_EQ(memo.mid(0, 5), (QStringList{"-> Início", "", "-> Calculando tamanho do arquivo.", "",
                                            "-> Não foi possível ler o arquivo."}));
     EXPECT_EQ(memo.mid(6), (QStringList{"", "-> Fim"}));
-    esperarCaixas({{"NÃO FOI POSSÍVEL LER O ARQUIVO!", "ERRO", MessageIcon::Error}});
+    esperarCaixas({{"NÃO FOI POSSÍVEL LER O ARQUIVO!\r\nMOTIVO: " + memo[5].mid(3), "ERRO", MessageIcon::Error}});
     EXPECT_EQ(conteudo(t), antes);
     EXPECT_TRUE(janela->BtnImportar->isEnabled());
 }

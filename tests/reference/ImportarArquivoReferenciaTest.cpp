@@ -1,4 +1,5 @@
-#include "ArquivosTeste.h"
+#include "support/ArquivosTeste.h"
+#include "support/QtPrinters.h"
 #include "reference/TabelasReferencia.h"
 #include "rules/UFuncoes.h"
 #include "support/TempFolder.h"
@@ -179,4 +180,116 @@ TEST(ImportarArquivoReferencia, ASecondLoadOfATableBeingLoadedIsToldSo)
               "A TABELA ESTÁ SENDO ATUALIZADA POR OUTRA ESTAÇÃO!\r\nTENTE NOVAMENTE QUANDO AQUELA IMPORTAÇÃO TERMINAR.");
     outraEstacao->transaction().rollback();
     EXPECT_EQ(ceps(*tabs), QStringList{"01001000/355030"});
+}
+
+namespace {
+
+QString fixo(const QString& texto, int largura)
+{
+    return texto.leftJustified(largura, u' ');
+}
+
+// The rows of a table, in order, as one text each.
+QStringList linhasDaTabela(db::Connection& c, const QString& tabela)
+{
+    QStringList r;
+    for (const db::Row& l : c.select("SELECT * FROM " + tabela + " ORDER BY 1")) {
+        QStringList valores;
+        for (int i = 0; i < l.size(); ++i)
+            valores << l.at(i).toString().trimmed();
+        r << valores.join(u'|');
+    }
+    c.transaction().commit();
+    return r;
+}
+
+} // namespace
+
+// What a download cut short, an editor or a wrong choice of file does to an official file. A file
+// that is still whole loads whole, whatever its line ends; any other is refused with the line and
+// the reason, and the table keeps exactly what it held.
+TEST(ImportarArquivoReferencia, ADamagedFileIsRefusedAndTheTableKeepsWhatItHeld)
+{
+    TestDatabases dbs;
+    auto tabs = dbs.openReference();
+    auto principal = dbs.openMain();
+    const QByteArray cep = LinhasWindows1252({"01001000 SP 355030", "13905120 SP 350915", "69900062 AC 120040"});
+    const QByteArray municipios = LinhasWindows1252({fixo("CO_MUNNO_MUNICIPIO", 46) + "UF",
+                                                     "350915" + fixo("VALE DAS ACÁCIAS", 40) + "SP",
+                                                     "351742" + fixo("PEDRA D'ÁGUA DO NORTE", 40) + "SP"});
+    const auto adesao = [](const QString& linha) { return LinhasWindows1252({"VRAK   REGRCMPINICMPFIM", linha}); };
+    using R = ResultadoImportacao;
+    struct Caso
+    {
+        const char* nome;
+        TabelaReferencia tabela;
+        std::function<QString(const TempFolder&)> arquivo;
+        R resultado;
+        QString motivo;
+        int linhas = 0; // rows of a file that loads
+    };
+    const auto texto = [](const char* membro, QByteArray bytes) {
+        return [membro, bytes](const TempFolder& p) { return p.write(membro, bytes); };
+    };
+    const R Linha = R::ErroLinha;
+    const std::vector<Caso> casos{
+        {"line ends of CR alone", TabelaReferencia::Cep, texto("CEP.TXT", Dano::SoCr(cep)), R::Importado, "", 3},
+        {"line ends of LF alone", TabelaReferencia::Cep, texto("CEP.TXT", Dano::SoLf(cep)), R::Importado, "", 3},
+        {"a UTF-8 mark", TabelaReferencia::Cep, texto("CEP.TXT", Dano::ComMarcaUtf8(cep)), R::Importado, "", 3},
+        {"a UTF-8 mark before the header", TabelaReferencia::Municipio, texto("MUNICIPIO.TXT", Dano::ComMarcaUtf8(municipios)),
+         R::Importado, "", 2},
+        {"empty", TabelaReferencia::Cep, texto("CEP.TXT", ""), R::ArquivoVazio, ""},
+        {"blank lines", TabelaReferencia::Cep, texto("CEP.TXT", "\r\n   \r\n\r\n"), R::ArquivoVazio, ""},
+        {"the header alone", TabelaReferencia::Municipio, texto("MUNICIPIO.TXT", municipios.left(50)), R::ArquivoVazio, ""},
+        {"cut in the middle of its last line", TabelaReferencia::Cep, texto("CEP.TXT", Dano::CortadoNoMeio(cep)), Linha,
+         "LINHA 3: LINHA MENOR QUE O LAYOUT: 9 CARACTERES, ESPERADOS 18"},
+        {"cut inside the municipality code", TabelaReferencia::Cep, texto("CEP.TXT", cep.left(36)), Linha,
+         "LINHA 2: LINHA MENOR QUE O LAYOUT: 16 CARACTERES, ESPERADOS 18"},
+        {"a municipality without its state", TabelaReferencia::Municipio,
+         texto("MUNICIPIO.TXT", municipios.left(50) + "351742PEDRA D'\xC1GUA DO NO\r\n"), Linha,
+         "LINHA 1: LINHA MENOR QUE O LAYOUT: 24 CARACTERES, ESPERADOS 48"},
+        {"a NUL in a code", TabelaReferencia::Cep, texto("CEP.TXT", Dano::Trocado(cep, 22, '\0')), Linha,
+         QString::fromUtf8("LINHA 2: LINHA EM CODIFICAÇÃO DIFERENTE DE WINDOWS-1252 (ANSI)")},
+        {"a repeated line", TabelaReferencia::Cep, texto("CEP.TXT", cep + cep.left(20)), Linha,
+         QString::fromUtf8("LINHA 4: REGISTRO REPETIDO: A TABELA JÁ TEM UMA LINHA COM A MESMA CHAVE")},
+        {"a line far longer than the layout", TabelaReferencia::Cep, texto("CEP.TXT", cep + QByteArray(200, '1') + "\r\n"), Linha,
+         "LINHA 4: LINHA MAIOR QUE O LAYOUT: MAIS DE 146 CARACTERES"},
+        {"an adhesion from month 13", TabelaReferencia::VrakAdesao, texto("TERMOSADESAOVRAK.TXT", adesao("20946140914201813999999")),
+         Linha, QString::fromUtf8("LINHA 1: DT_CMPT_INICIAL NÃO É UMA COMPETÊNCIA: \"201813\"")},
+        {"an adhesion from month zero", TabelaReferencia::VrakAdesao, texto("TERMOSADESAOVRAK.TXT", adesao("20946140914000000999999")),
+         Linha, QString::fromUtf8("LINHA 1: DT_CMPT_INICIAL NÃO É UMA COMPETÊNCIA: \"000000\"")},
+        {"an adhesion from the open end", TabelaReferencia::VrakAdesao,
+         texto("TERMOSADESAOVRAK.TXT", adesao("20946140914999999999999")), Linha,
+         QString::fromUtf8("LINHA 1: DT_CMPT_INICIAL NÃO É UMA COMPETÊNCIA: \"999999\"")},
+        {"an adhesion ending before it starts", TabelaReferencia::VrakAdesao,
+         texto("TERMOSADESAOVRAK.TXT", adesao("20946140914202301202212")), Linha,
+         QString::fromUtf8("LINHA 1: DT_CMPT_FINAL 202212 ANTERIOR À DT_CMPT_INICIAL 202301")},
+        {"an adhesion without end", TabelaReferencia::VrakAdesao, texto("TERMOSADESAOVRAK.TXT", adesao("20946140914201801999999")),
+         R::Importado, "", 1},
+        {"a FIFO", TabelaReferencia::Cep, [](const TempFolder& p) { return Dano::CriarFifo(p.file("CEP.TXT")); }, R::ErroLeitura,
+         QString::fromUtf8("O CAMINHO INFORMADO NÃO É UM ARQUIVO COMUM.")},
+        {"a link to /dev/zero", TabelaReferencia::Cep, [](const TempFolder& p) { return Dano::LigarAoZero(p.file("CEP.TXT")); },
+         R::ErroLeitura, QString::fromUtf8("O CAMINHO INFORMADO NÃO É UM ARQUIVO COMUM.")},
+        {"a ZIP bomb", TabelaReferencia::Cep,
+         [](const TempFolder& p) {
+             Dano::CriarZipBomba(p.file("CEP_Brasil.zip"), "CEP.TXT");
+             return p.file("CEP_Brasil.zip");
+         },
+         R::FalhaDescompactacao, QString::fromUtf8("O ARQUIVO ZIP ESTÁ DANIFICADO: O MEMBRO É GRANDE DEMAIS PARA SER UM ARQUIVO VERDADEIRO.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const TabelaImportacao t = ImportacaoDaTabela(c.tabela);
+        db::Connection& destino = t.banco == BancoDestino::Principal ? *principal : *tabs;
+        const QStringList antes = linhasDaTabela(destino, t.parametros.tabela);
+        TempFolder pasta;
+        QString motivo;
+        const R r = ImportarArquivoReferencia(c.arquivo(pasta), t.parametros, destino, {}, &motivo);
+        EXPECT_EQ(r, c.resultado);
+        EXPECT_EQ(motivo, c.motivo);
+        if (r == R::Importado)
+            EXPECT_EQ(linhasDaTabela(destino, t.parametros.tabela).size(), c.linhas);
+        else
+            EXPECT_EQ(linhasDaTabela(destino, t.parametros.tabela), antes);
+    }
 }

@@ -1,8 +1,11 @@
 #include "reference/ImportarTabelaUnificada.h"
+#include "support/ArquivosTeste.h"
+#include "support/QtPrinters.h"
 #include "support/TempFolder.h"
 #include "support/TestDatabases.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <map>
@@ -191,5 +194,99 @@ TEST_F(TabelaUnificadaTeste, UmArquivoQueNaoCarregaInteiroNaoMudaNada)
     // The name's case does not matter.
     r = importar(pasta.write("tabelaunificada_202506_V2506101200.ZIP", bytes));
     EXPECT_EQ(r.situacao, ResultadoTup::Importado) << r.motivo.toStdString();
+    EXPECT_EQ(conteudo(), antes);
+}
+
+namespace {
+
+// The sample of 202506 with one member's bytes changed, under the name given.
+QString comMembro(const TempFolder& pasta, const QString& nome, const QString& membro,
+                  const std::function<QByteArray(const QByteArray&)>& mudar)
+{
+    MembrosZip membros = LerZip(amostra("TabelaUnificada_202506_v2506101200.zip"));
+    for (auto& [arquivo, conteudo] : membros)
+        if (arquivo == membro)
+            conteudo = mudar(conteudo);
+    CriarZip(pasta.file(nome), membros);
+    return pasta.file(nome);
+}
+
+} // namespace
+
+// Each kind of damage in one member of an otherwise good archive. A member that is still whole
+// loads whole, whatever its line ends; any other damage refuses the archive, naming the member,
+// the line and the reason, and every table stays as it was.
+TEST_F(TabelaUnificadaTeste, UmMembroDanificadoRecusaOArquivoENadaMuda)
+{
+    ASSERT_EQ(importar(amostra("TabelaUnificada_202506_v2506101200.zip")).situacao, ResultadoTup::Importado);
+    const auto antes = conteudo();
+    const QString nome = "TabelaUnificada_202506_v2506101200.zip";
+    const auto linha = [](const QByteArray& bytes, int n) { return bytes.split('\n').value(n - 1) + '\n'; };
+    using Mudar = std::function<QByteArray(const QByteArray&)>;
+    struct Caso
+    {
+        const char* nome;
+        QString arquivo = {};
+        QString membro = {};
+        Mudar mudar = {};
+        ResultadoTup::Situacao situacao;
+        QString motivo;
+    };
+    const std::vector<Caso> casos{
+        {"procedimentos vazios", nome, "tb_procedimento.txt", [](const QByteArray&) { return QByteArray(); },
+         ResultadoTup::MembroVazio, QString::fromUtf8("o arquivo tb_procedimento.txt não tem linhas")},
+        {"procedimentos em branco", nome, "tb_procedimento.txt", [](const QByteArray&) { return QByteArray("\r\n  \r\n"); },
+         ResultadoTup::MembroVazio, QString::fromUtf8("o arquivo tb_procedimento.txt não tem linhas")},
+        {"relações procedimento-CID vazias", nome, "rl_procedimento_cid.txt", [](const QByteArray&) { return QByteArray(); },
+         ResultadoTup::MembroVazio, QString::fromUtf8("o arquivo rl_procedimento_cid.txt não tem linhas")},
+        {"nenhum procedimento dos grupos mantidos", nome, "tb_procedimento.txt",
+         [&](const QByteArray& b) { return linha(b, 2); }, // 0102099219, a group the program skips
+         ResultadoTup::MembroVazio, QString::fromUtf8("nenhum procedimento da competência 202506 ficou na tabela")},
+        {"marca UTF-8 antes do primeiro procedimento", nome, "tb_procedimento.txt", Dano::ComMarcaUtf8,
+         ResultadoTup::Importado, ""},
+        {"só CR no fim das linhas", nome, "tb_procedimento.txt", Dano::SoCr, ResultadoTup::Importado, ""},
+        {"só LF no fim das linhas", nome, "rl_procedimento_cid.txt", Dano::SoLf, ResultadoTup::Importado, ""},
+        {"um par procedimento-CID repetido", nome, "rl_procedimento_cid.txt",
+         [&](const QByteArray& b) { return b + linha(b, 2); }, ResultadoTup::Importado, ""},
+        {"letras onde vai o código do procedimento", nome, "rl_procedimento_cid.txt",
+         [](const QByteArray& b) { return Dano::Trocado(b, 23 + 8, 'X'); }, ResultadoTup::ErroLinha,
+         QString::fromUtf8("rl_procedimento_cid.txt, linha 2: CO_PROCEDIMENTO não é um número: \"02010970X0\"")},
+        {"cortado no meio da última linha", nome, "tb_procedimento.txt", Dano::CortadoNoMeio, ResultadoTup::ErroLinha,
+         "tb_procedimento.txt, linha 26: LINHA MENOR QUE O LAYOUT: 168 CARACTERES, ESPERADOS 336"},
+        {"competência cortada", nome, "rl_procedimento_modalidade.txt", [](const QByteArray& b) { return b.chopped(3); },
+         ResultadoTup::ErroLinha, "rl_procedimento_modalidade.txt, linha 29: LINHA MENOR QUE O LAYOUT: 17 CARACTERES, ESPERADOS 18"},
+        {"um NUL", nome, "tb_cid.txt", [](const QByteArray& b) { return Dano::Trocado(b, 2, '\0'); }, ResultadoTup::ErroLinha,
+         QString::fromUtf8("tb_cid.txt, linha 1: LINHA EM CODIFICAÇÃO DIFERENTE DE WINDOWS-1252 (ANSI)")},
+        // The rows of 202506 are stored: the archive named 202507 cannot replace them.
+        {"o nome diz outra competência que as linhas", "TabelaUnificada_202507_v2507101200.zip", "tb_cid.txt",
+         [](const QByteArray& b) { return b; }, ResultadoTup::ErroLinha,
+         QString::fromUtf8("tb_procedimento.txt, linha 1: REGISTRO REPETIDO: A TABELA JÁ TEM UMA LINHA COM A MESMA CHAVE"
+                           " (HÁ LINHAS DA COMPETÊNCIA 202506, E O NOME DO ARQUIVO É DA COMPETÊNCIA 202507)")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TempFolder pasta;
+        const ResultadoTup r = importar(comMembro(pasta, c.arquivo, c.membro, c.mudar));
+        EXPECT_EQ(r.situacao, c.situacao) << r.motivo.toStdString();
+        EXPECT_EQ(r.motivo, c.motivo);
+        EXPECT_EQ(conteudo(), antes);
+        if (r.situacao != ResultadoTup::Importado) {
+            EXPECT_TRUE(memo.contains(QString::fromUtf8(">> ERRO: Não foi possível finalizar a importação!")));
+            EXPECT_EQ(AvisoTup(r).texto, QString::fromUtf8("ERRO AO FINALIZAR PROCESSO DE IMPORTAÇÃO!"));
+        }
+    }
+    // The database's own words stay in the log.
+    EXPECT_TRUE(memo.filter("violation of PRIMARY or UNIQUE KEY").size() == 1) << memo.join('\n').toStdString();
+
+    TempFolder pasta;
+    QElapsedTimer relogio;
+    relogio.start();
+    Dano::CriarZipBomba(pasta.file(nome), "tb_procedimento.txt");
+    ResultadoTup r = importar(pasta.file(nome));
+    EXPECT_EQ(r.situacao, ResultadoTup::FalhaDescompactacao);
+    EXPECT_EQ(r.motivo, QString::fromUtf8("O ARQUIVO ZIP ESTÁ DANIFICADO: O MEMBRO É GRANDE DEMAIS PARA SER UM ARQUIVO VERDADEIRO."));
+    EXPECT_LT(relogio.elapsed(), 5000);
+    r = importar(Dano::CriarFifo(pasta.file("TabelaUnificada_202509_v2509101200.zip")));
+    EXPECT_EQ(r.situacao, ResultadoTup::ArquivoNaoEncontrado);
     EXPECT_EQ(conteudo(), antes);
 }

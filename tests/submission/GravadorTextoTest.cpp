@@ -99,31 +99,3 @@ TEST(GravadorTexto, FullDiskShowsWhenTheFileIsConcluded)
     EXPECT_FALSE(gravador.Concluir());
     EXPECT_TRUE(gravador.errorString().startsWith("ERRO AO GRAVAR O ARQUIVO")) << gravador.errorString().toStdString();
 }
-
-TEST(LeitorTexto, LinesEndedByCrLfOrLf)
-{
-    QBuffer arquivo;
-    arquivo.setData("A\r\n\r\nB\n\xC7\xC3O\r\nsem fim");
-    arquivo.open(QIODevice::ReadOnly);
-    LeitorTexto leitor(arquivo);
-    QStringList linhas;
-    QString linha;
-    while (leitor.LerLinha(linha))
-        linhas << linha;
-    EXPECT_TRUE(leitor.errorString().isEmpty());
-    EXPECT_EQ(linhas, QStringList({"A", "", "B", "ÇÃO", "sem fim"}));
-    EXPECT_EQ(leitor.Linhas(), 5);
-}
-
-TEST(LeitorTexto, LineLongerThanTheLimitIsRefused)
-{
-    QBuffer arquivo;
-    arquivo.setData("12345\r\n" + QByteArray(11, 'X') + "\r\nDEPOIS\r\n");
-    arquivo.open(QIODevice::ReadOnly);
-    LeitorTexto leitor(arquivo, 10);
-    QString linha;
-    EXPECT_TRUE(leitor.LerLinha(linha));
-    EXPECT_FALSE(leitor.LerLinha(linha));
-    EXPECT_EQ(leitor.errorString(), "LINHA 2: A LINHA TEM MAIS DE 10 CARACTERES!");
-    EXPECT_FALSE(leitor.LerLinha(linha));
-}

@@ -5,6 +5,8 @@
 #include "submission/GravadorTexto.h"
 #include "submission/ImportacaoArquivoVYX.h"
 #include "submission/LeituraAtendimentos.h"
+#include "support/ArquivosTeste.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +61,14 @@ protected:
         GravadorTexto g(f);
         g.EscreverLinhas(linhas);
         g.Concluir();
+        return caminho;
+    }
+    QString escrever(const QString& nome, const QByteArray& conteudo)
+    {
+        const QString caminho = QDir(pasta.path()).filePath(nome);
+        QFile f(caminho);
+        f.open(QIODevice::WriteOnly);
+        f.write(conteudo);
         return caminho;
     }
     QStringList linhas(const std::vector<AtendimentoArquivo>& atendimentos)
@@ -257,4 +267,68 @@ TEST_F(ImportacaoVyxTeste, UmaCompetenciaGeradaVoltaIgualNumaBaseNovaEGeraOMesmo
     outra.dm.QIRO01().execute("UPDATE TB_ATENDIMENTO SET ST_ATENDIMENTO = '2'");
     outra.dm.QIRO01().transaction().commit();
     EXPECT_EQ(gerar(outra.dm), texto);
+}
+
+// A .VYX file cut short, saved by another editor or damaged. A file that is still whole replaces
+// the competence whatever its line ends; any other is refused naming the line, and the competence
+// keeps its records.
+TEST_F(ImportacaoVyxTeste, UmArquivoDanificadoNaoApagaACompetencia)
+{
+    const QStringList validas = linhas({individual("000000000002", "Maria"), individual("000000000005", "Joao"), consolidado()});
+    const QByteArray valido = LinhasWindows1252(validas);
+    const QString nome = "1234567202403.VYX";
+    using R = ResultadoImportacaoVYX;
+    struct Caso
+    {
+        const char* nome;
+        QByteArray conteudo;
+        R::Situacao situacao;
+        QString motivo;
+        int registros = 0;
+    };
+    const std::vector<Caso> casos{
+        {"só CR no fim das linhas", Dano::SoCr(valido), R::Concluida, "", 3},
+        {"só LF no fim das linhas", Dano::SoLf(valido), R::Concluida, "", 3},
+        {"marca UTF-8", Dano::ComMarcaUtf8(valido), R::Concluida, "", 3},
+        {"sem os brancos da descrição genérica", LinhasWindows1252({validas[0].trimmed(), validas[1], validas[2]}), R::Concluida, "", 3},
+        {"um individual repetido", valido + LinhasWindows1252({validas[0]}), R::Concluida, "", 4},
+        {"vazio", "", R::Vazio, ""},
+        {"só linhas em branco", "\r\n  \r\n", R::Vazio, ""},
+        {"cortado no meio da última linha", Dano::CortadoNoMeio(valido), R::Falhou,
+         "Linha: 3 LINHA MENOR QUE O LAYOUT: 15 CARACTERES, ESPERADOS 31"},
+        {"declarações de nascido vivo cortadas", LinhasWindows1252({validas[0].left(450)}), R::Falhou,
+         "Linha: 1 LINHA MENOR QUE O LAYOUT: 450 CARACTERES, ESPERADOS 500"},
+        {"um NUL na competência", Dano::Trocado(valido, 3, '\0'), R::Falhou,
+         QString::fromUtf8("Linha: 1 LINHA EM CODIFICAÇÃO DIFERENTE DE WINDOWS-1252 (ANSI)")},
+        {"uma competência que não é um mês", LinhasWindows1252({QString(validas[2]).replace(1, 6, "202413")}), R::Falhou,
+         QString::fromUtf8("Linha: 1 COMPETÊNCIA INVÁLIDA: \"202413\"")},
+        {"um tipo que não existe", LinhasWindows1252({QString(validas[2]).replace(0, 1, "X")}), R::Falhou,
+         QString::fromUtf8("Linha: 1 TIPO DE ATENDIMENTO INVÁLIDO: \"X\"")},
+        {"um consolidado repetido", valido + LinhasWindows1252({validas[2]}), R::Falhou,
+         "Linhas: 3 e 4 ATENDIMENTO CONSOLIDADO DUPLICADO: PROCEDIMENTO 0211020036, FONTE 10, OPERADORA 000000"},
+        {"uma linha muito maior que o leiaute", valido + QByteArray(2000, '1') + "\r\n", R::Falhou,
+         "Linha: 4 LINHA MAIOR QUE O LAYOUT: MAIS DE 1200 CARACTERES"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(QDir(pasta.path()).filePath(nome));
+        const ResultadoImportacaoVYX r = importar(escrever(nome, c.conteudo));
+        EXPECT_EQ(r.situacao, c.situacao) << r.motivo.toStdString();
+        EXPECT_EQ(r.motivo, c.motivo);
+        if (c.situacao == R::Concluida) {
+            EXPECT_EQ(registros().size(), c.registros);
+            dm.QIRO01().execute("DELETE FROM TB_ATENDIMENTO WHERE DT_CMPT = '202403'");
+            dm.QIRO01().execute("INSERT INTO TB_ATENDIMENTO (SQ_ATENDIMENTO, DT_CMPT, TP_ATENDIMENTO, CO_PROCEDIMENTO,"
+                                " QT_ATENDIMENTO, NU_PRONTUARIO, TP_INFORMACAO, TP_ZYV, ST_ATENDIMENTO) VALUES"
+                                " (2, '202403', 'I', '0310010039', 1, '000000000002', 'D', 'S', '0')");
+            dm.QIRO01().transaction().commit();
+        } else {
+            EXPECT_EQ(registros(), antes);
+        }
+    }
+    EXPECT_EQ(ImportacaoArquivoVYX::Aviso(importar(escrever(nome, ""))).texto, "ARQUIVO VAZIO!");
+    QFile::remove(QDir(pasta.path()).filePath(nome));
+    const ResultadoImportacaoVYX fifo = importar(Dano::CriarFifo(QDir(pasta.path()).filePath(nome)));
+    EXPECT_EQ(fifo.motivo, QString::fromUtf8("O CAMINHO INFORMADO NÃO É UM ARQUIVO COMUM."));
+    EXPECT_EQ(registros(), antes);
 }

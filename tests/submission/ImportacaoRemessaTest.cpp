@@ -1,5 +1,7 @@
 #include "../care/Referencias.h"
 #include "submission/ArquivoCompactado.h"
+#include "support/ArquivosTeste.h"
+#include "support/QtPrinters.h"
 #include "submission/ImportacaoRemessa.h"
 
 #include <QDir>
@@ -306,4 +308,75 @@ TEST_F(ImportacaoRemessaTeste, OLogSalvoEWindows1252ComCrLf)
     QFile f(destino);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray(" OBS: Para melhor visualiza\xE7\xE3o\r\n MSG: PRONTU\xC1RIO\r\n"));
+}
+
+// A production file cut short, saved by another editor or damaged. A file that is still whole loads
+// whole, whatever its line ends; a damaged line enters the error log and nothing of the file stays;
+// a file without a line, or one that is no file at all, is refused before anything is read.
+TEST_F(ImportacaoRemessaTeste, UmArquivoDanificadoNaoDeixaNadaNemHistorico)
+{
+    const QStringList linhas{consolidado("202403", "10"), linha({{179, "000000000009"}}), linha()};
+    const QByteArray valido = LinhasWindows1252(linhas);
+    const QByteArray semDescricao = LinhasWindows1252({linhas[0], linhas[1], linhas[2].left(509)});
+    using R = ResultadoImportacaoRemessa;
+    struct Caso
+    {
+        const char* nome;
+        std::function<QString()> arquivo;
+        R::Situacao situacao;
+        QString motivo; // of the refusal, or the detail of the log's block
+        qint64 registros = 0;
+    };
+    const auto bytes = [this](const QByteArray& conteudo) {
+        return [this, conteudo] {
+            const QString caminho = QDir(pasta.path()).filePath("REMESSA.txt");
+            QFile f(caminho);
+            f.open(QIODevice::WriteOnly);
+            f.write(conteudo);
+            return caminho;
+        };
+    };
+    const QString foraDoLayout = " MSG: LINHA FORA DO LAYOUT";
+    const std::vector<Caso> casos{
+        {"só CR no fim das linhas", bytes(Dano::SoCr(valido)), R::Concluida, "", 3},
+        {"só LF no fim das linhas", bytes(Dano::SoLf(valido)), R::Concluida, "", 3},
+        {"marca UTF-8", bytes(Dano::ComMarcaUtf8(valido)), R::Concluida, "", 3},
+        {"sem os brancos da descrição genérica", bytes(semDescricao), R::Concluida, "", 3},
+        {"vazio", bytes(""), R::Vazio, ""},
+        {"só linhas em branco", bytes("\r\n   \r\n\r\n"), R::Vazio, ""},
+        {"cortado no meio da última linha", bytes(Dano::CortadoNoMeio(valido)), R::ComErro,
+         " LINHA MENOR QUE O LAYOUT: 304 CARACTERES, ESPERADOS 509"},
+        {"operadora cortada", bytes(LinhasWindows1252({linhas[0].left(35)})), R::ComErro,
+         " LINHA MENOR QUE O LAYOUT: 35 CARACTERES, ESPERADOS 38"},
+        {"um NUL na competência", bytes(Dano::Trocado(valido, valido.lastIndexOf("202403") + 3, '\0')), R::ComErro,
+         QString::fromUtf8(" LINHA EM CODIFICAÇÃO DIFERENTE DE WINDOWS-1252 (ANSI)")},
+        {"uma linha muito maior que o leiaute", bytes(valido + QByteArray(2000, '1') + "\r\n"), R::ComErro,
+         " LINHA MAIOR QUE O LAYOUT: MAIS DE 1218 CARACTERES"},
+        {"um FIFO", [this] { return Dano::CriarFifo(QDir(pasta.path()).filePath("FIFO.txt")); }, R::Falhou,
+         QString::fromUtf8("O CAMINHO INFORMADO NÃO É UM ARQUIVO COMUM.")},
+        {"uma bomba ZIP", [this] {
+             const QString zip = QDir(pasta.path()).filePath("BOMBA.ZIP");
+             Dano::CriarZipBomba(zip, "BOMBA.txt");
+             return zip;
+         },
+         R::NaoDescompactado, QString::fromUtf8("O ARQUIVO ZIP ESTÁ DANIFICADO: O MEMBRO É GRANDE DEMAIS PARA SER UM ARQUIVO VERDADEIRO.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const ResultadoImportacaoRemessa r = importar(c.arquivo());
+        EXPECT_EQ(r.situacao, c.situacao) << r.motivo.toStdString();
+        if (c.situacao == R::ComErro) {
+            ASSERT_EQ(r.log.size(), 2 + 4);
+            EXPECT_EQ(r.log.mid(3, 2), (QStringList{c.motivo, foraDoLayout}));
+        } else {
+            EXPECT_EQ(r.motivo, c.motivo);
+        }
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM TB_ATENDIMENTO WHERE DT_CMPT = '202403'"), c.registros);
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM TB_REMESSA"), c.registros > 0 ? 1 : 0);
+        dm.QIRO01().execute("DELETE FROM TB_ATENDIMENTO WHERE DT_CMPT = '202403'");
+        dm.QIRO01().execute("DELETE FROM TB_REMESSA");
+        dm.QIRO01().transaction().commit();
+        QDir(pasta.path()).removeRecursively();
+        QDir().mkpath(pasta.path());
+    }
 }

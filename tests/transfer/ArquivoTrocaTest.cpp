@@ -199,7 +199,7 @@ TEST(ArquivoTroca, LinhaLidaDevolveORegistroEOPacienteAusenteFicaAusente)
     }
 }
 
-TEST(ArquivoTroca, LeitorRecusaOutraCodificacaoNomeandoALinha)
+TEST(ArquivoTroca, LeitorRecusaOArquivoInteiroNomeandoALinha)
 {
     struct Caso
     {
@@ -210,16 +210,17 @@ TEST(ArquivoTroca, LeitorRecusaOutraCodificacaoNomeandoALinha)
     };
     const Caso casos[] = {
         {"Windows-1252", "AB\r\nJO\xC3O\r\n\r\nFIM", {"AB", "JOÃO", "", "FIM"}, {}},
-        {"UTF-8 com acento", "AB\r\nCD\r\nJO\xC3\x83O\r\n", {}, "LINHA 3: TEXTO EM UTF-8! O ARQUIVO DEVE ESTAR EM WINDOWS-1252 (ANSI)."},
-        {"UTF-8 com BOM", "\xEF\xBB\xBF" "AB\r\n", {}, "LINHA 1: TEXTO EM UTF-8! O ARQUIVO DEVE ESTAR EM WINDOWS-1252 (ANSI)."},
-        {"linha longa demais", QByteArray(5000, 'A'), {}, "LINHA 1: A LINHA TEM MAIS DE 4096 CARACTERES!"},
+        {"UTF-8 com acento", "AB\r\nCD\r\nJO\xC3\x83O\r\n", {}, "LINHA 3: LINHA EM CODIFICAÇÃO DIFERENTE DE WINDOWS-1252 (ANSI)"},
+        {"UTF-8 com BOM, que não come a linha", "\xEF\xBB\xBF" "AB\r\n", {"AB"}, {}},
+        {"linha longa demais", QByteArray(5000, 'A'), {}, "LINHA 1: LINHA MAIOR QUE O LAYOUT: MAIS DE 132 CARACTERES"},
+        {"linha cortada", "AB\r\nC", {}, "LINHA 2: LINHA MENOR QUE O LAYOUT: 1 CARACTERES, ESPERADOS 2"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         QByteArray bytes = c.bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        LeitorArquivoTroca leitor(buffer);
+        LeitorArquivoTroca leitor(buffer, LayoutRegistro{4, 2});
         QStringList linhas;
         EXPECT_EQ(leitor.LerLinhas(linhas), c.erro.isEmpty());
         EXPECT_EQ(leitor.errorString(), c.erro);

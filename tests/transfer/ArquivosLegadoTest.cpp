@@ -114,7 +114,9 @@ TEST(ArquivosLegado, LinhasQueNaoSeDeixamCortar)
         {"utf-16", QByteArray("0\0" "3\0", 4) + boa.mid(2), QString::fromUtf8("LINHA EM CODIFICAÇÃO DIFERENTE DE WINDOWS-1252 (ANSI)")},
         {"byte sem caractere", QByteArray(boa).replace(27, 1, "\x81"),
          QString::fromUtf8("LINHA EM CODIFICAÇÃO DIFERENTE DE WINDOWS-1252 (ANSI)")},
-        {"curta", "0301010072032024  10\r\n", "LINHA MENOR QUE O LAYOUT: 20 CARACTERES, ESPERADOS 30"},
+        {"curta", "0301010072032024  10\r\n", "LINHA MENOR QUE O LAYOUT: 20 CARACTERES, ESPERADOS 24"},
+        // The operator, written last and often blank, may have lost its blanks to an editor.
+        {"sem os brancos da operadora", "0301010072032024     503\r\n", ""},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);

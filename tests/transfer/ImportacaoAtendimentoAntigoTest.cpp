@@ -1,5 +1,7 @@
 #include "../care/Referencias.h"
 #include "LinhasLegado.h"
+#include "support/ArquivosTeste.h"
+#include "support/QtPrinters.h"
 #include "transfer/ImportacaoAtendimentoAntigo.h"
 
 #include <QDir>
@@ -490,5 +492,57 @@ TEST_F(ImportacaoAntigoTeste, FalhaDoBancoDesfazTudoENomeiaALinha)
     const R c = importar(TipoArquivoAntigo::Consolidado, LinhaConsolidado({}) + LinhaConsolidado(plano));
     ASSERT_EQ(c.situacao, R::Falhou);
     EXPECT_TRUE(c.motivo.startsWith("LINHA 2: ")) << c.motivo.toStdString();
+    EXPECT_EQ(novos(), 0);
+}
+
+// The old program's files cut short, saved by another editor or damaged. A file that is still whole
+// loads whole, whatever its line ends; a damaged line is listed and nothing of the file stays; a
+// file without a line to load, or that is no file at all, is refused before anything is read.
+TEST_F(ImportacaoAntigoTeste, UmArquivoDanificadoNaoDeixaNada)
+{
+    ConsolidadoTeste plano;
+    plano.procedimento = "0211020036";
+    plano.fonte = "01";
+    plano.operadora = "326305";
+    const QByteArray valido = LinhaConsolidado({}) + LinhaConsolidado(plano);
+    struct Caso
+    {
+        const char* nome;
+        TipoArquivoAntigo tipo;
+        QByteArray conteudo;
+        R::Situacao situacao;
+        QString mensagem = {}; // of the error list
+        qint64 gravados = 0;
+    };
+    const auto C = TipoArquivoAntigo::Consolidado;
+    const std::vector<Caso> casos{
+        {"só CR", C, Dano::SoCr(valido), R::Concluida, "", 2},
+        {"marca UTF-8", C, Dano::ComMarcaUtf8(valido), R::Concluida, "", 2},
+        {"vazio", C, "", R::Vazio},
+        {"pacientes vazios", TipoArquivoAntigo::Paciente, "", R::Vazio},
+        {"individuais em branco", TipoArquivoAntigo::Individualizado, "\r\n   \r\n", R::Vazio},
+        {"cortado no meio", C, Dano::CortadoNoMeio(valido), R::ComErro,
+         " MSG: LINHA MENOR QUE O LAYOUT: 15 CARACTERES, ESPERADOS 24"},
+        {"um NUL", C, Dano::Trocado(valido, 3, '\0'), R::ComErro,
+         QString::fromUtf8(" MSG: LINHA EM CODIFICAÇÃO DIFERENTE DE WINDOWS-1252 (ANSI)")},
+        {"uma linha muito maior que o leiaute", C, valido + QByteArray(1000, '1') + "\r\n", R::ComErro,
+         " MSG: LINHA MAIOR QUE O LAYOUT: MAIS DE 158 CARACTERES"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const R r = importar(c.tipo, c.conteudo);
+        EXPECT_EQ(r.situacao, c.situacao) << r.motivo.toStdString();
+        if (c.situacao == R::ComErro)
+            EXPECT_EQ(mensagens(r), QStringList{c.mensagem});
+        EXPECT_EQ(novos(), c.gravados);
+        apagarNovos();
+    }
+    EXPECT_EQ(ImportacaoAtendimentoAntigo::Aviso(importar(C, "")).texto, "ARQUIVO VAZIO!");
+
+    QDir(pasta.path()).mkdir("fifo");
+    const QString fifo = Dano::CriarFifo(QDir(pasta.path()).filePath("fifo/QIRO01AtendCons.txt"));
+    const R r = ImportacaoAtendimentoAntigo(dm).Executar(C, fifo);
+    EXPECT_EQ(r.situacao, R::Falhou);
+    EXPECT_EQ(r.motivo, QString::fromUtf8("O CAMINHO INFORMADO NÃO É UM ARQUIVO COMUM."));
     EXPECT_EQ(novos(), 0);
 }

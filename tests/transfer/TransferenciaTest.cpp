@@ -1,5 +1,6 @@
 #include "support/QtPrinters.h"
 #include "../care/Referencias.h"
+#include "support/ArquivosTeste.h"
 #include "transfer/ArquivoTroca.h"
 #include "transfer/ImportacaoTroca.h"
 
@@ -208,19 +209,18 @@ TEST_F(TransferenciaTeste, LinhaEmBrancoContaNoTotalENaoNosContadores)
     const QString zeros = QString(ArquivoTroca::LarguraPaciente, u' ').replace(0, 12, "000000000000");
     const ResultadoImportacaoTroca r = ImportacaoPaciente(*outroPrincipal)
                                            .Executar(arquivo("p.txt", QStringList{ArquivoTroca::CabecalhoPaciente(),
-                                                                                  linhaPaciente("42", "PEDRO"), "   ", zeros,
-                                                                                  "000000000043PAULO"}));
+                                                                                  linhaPaciente("42", "PEDRO"), "   ", zeros}));
     ASSERT_EQ(r.situacao, ResultadoImportacaoTroca::Concluida);
     const QString tracos(34, u'-');
-    EXPECT_EQ(r.mensagens, QStringList({" Linha 3 - NÃO IMPORTADA", " ->ERRO NO PRONTUARIO! 000000000000", tracos,
-                                        " Linha 4 - NÃO IMPORTADA",
-                                        " ->ERRO NO TAMANHO DA LINHA! 17 CARACTERES (DEVE TER 167)", tracos})
-                               + resumo(4, 1, 2));
+    EXPECT_EQ(r.mensagens, QStringList({" Linha 3 - NÃO IMPORTADA", " ->ERRO NO PRONTUARIO! 000000000000", tracos})
+                               + resumo(3, 1, 1));
     EXPECT_EQ(colunas(*outroPrincipal, "SELECT NU_PRONTUARIO, NO_PACIENTE FROM TB_PACIENTE"), QStringList{"000000000042|PEDRO"});
 
+    // A file with nothing after its header loads nothing: it is no success.
     const ResultadoImportacaoTroca soCabecalho =
-        ImportacaoPaciente(*outroPrincipal).Executar(arquivo("c.txt", QStringList{ArquivoTroca::CabecalhoPaciente()}));
-    EXPECT_EQ(soCabecalho.mensagens, resumo(0, 0, 0));
+        ImportacaoPaciente(*outroPrincipal).Executar(arquivo("c.txt", QStringList{ArquivoTroca::CabecalhoPaciente(), "  "}));
+    EXPECT_EQ(soCabecalho.situacao, ResultadoImportacaoTroca::Vazio);
+    EXPECT_TRUE(soCabecalho.mensagens.isEmpty());
 }
 
 TEST_F(TransferenciaTeste, AtendimentosVaoEVoltamComPacientesEDeclaracoes)
@@ -320,17 +320,17 @@ TEST_F(TransferenciaTeste, LinhasRecusadasEArquivoEmOutraCodificacao)
     const QByteArray boa = QStringEncoder("windows-1252").encode(linhaIndividual("0301010072")) + "\r\n";
     const QByteArray utf8 = linhaIndividual("0310010039").replace("MARIA", "MARIÃ").toUtf8().chopped(1) + "\r\n";
     const Caso casos[] = {
-        {"todas as verificações, e um tamanho errado",
+        // A line an editor stripped of the blanks of its generic description still loads.
+        {"todas as verificações, e uma linha sem os brancos do fim",
          QStringEncoder("windows-1252").encode(todosOsErros) + "\r\n" + boa.chopped(3) + "\r\n" + boa,
          ResultadoImportacaoTroca::Concluida,
          QStringList{"  Linha 1 - NÃO IMPORTADA", "  ->ERRO NO VRAK! 7654321", "  ->ERRO NA COMPETÊNCIA! 202413",
                      "  ->ERRO NO TIPO DO ARQUIVO! X", "  ->ERRO NO PROCEDIMENTO! 0000000000", "  ->ERRO NA QUANTIDADE! 000",
-                     "  ->ERRO NO PRONTUARIO! 000000000000", tracos, "  Linha 2 - NÃO IMPORTADA",
-                     "  ->ERRO NO TAMANHO DA LINHA! 603 CARACTERES (DEVE TER 604)", tracos}
-             + resumo(3, 1, 2),
-         "IMPORTADO COM SUCESSO!", 1},
+                     "  ->ERRO NO PRONTUARIO! 000000000000", tracos}
+             + resumo(3, 2, 1),
+         "IMPORTADO COM SUCESSO!", 2},
         {"UTF-8: o arquivo inteiro é recusado", boa + utf8, ResultadoImportacaoTroca::ArquivoInvalido, {},
-         "ARQUIVO INVÁLIDO!\r\nLINHA 2: TEXTO EM UTF-8! O ARQUIVO DEVE ESTAR EM WINDOWS-1252 (ANSI).", 0},
+         "ARQUIVO INVÁLIDO!\r\nLINHA 2: LINHA EM CODIFICAÇÃO DIFERENTE DE WINDOWS-1252 (ANSI)", 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -449,5 +449,70 @@ TEST_F(TransferenciaTeste, ExportacaoRecusadaOuCanceladaNaoDeixaArquivo)
         dm.QIRO01().execute("DELETE FROM TB_ATENDIMENTO WHERE SQ_ATENDIMENTO >= 20");
         dm.QIRO01().execute("UPDATE TB_ATENDIMENTO SET QT_DIAS = NULL");
         dm.QIRO01().transaction().commit();
+    }
+}
+
+// Exchange files cut short, saved by another editor or damaged. A file that is still whole loads
+// whole, whatever its line ends; a damaged one is refused whole, naming the line, before anything
+// is stored; a file without a line to load is no success.
+TEST_F(TransferenciaTeste, UmArquivoDanificadoERecusadoInteiro)
+{
+    enum class Tipo { Paciente, Individual, Consolidado };
+    const QByteArray pacientes =
+        LinhasWindows1252({ArquivoTroca::CabecalhoPaciente(), linhaPaciente("42", "PEDRO"), linhaPaciente("43", "PAULO")});
+    const QByteArray individuais = LinhasWindows1252({linhaIndividual("0301010072"), linhaIndividual("0310010039", "000000000005")});
+    const QByteArray consolidados =
+        LinhasWindows1252({"C1234567202403021102003600211000000", "C1234567202403030101007200110000000"});
+    using R = ResultadoImportacaoTroca;
+    struct Caso
+    {
+        const char* nome;
+        Tipo tipo;
+        std::function<QString()> arquivo;
+        R::Situacao situacao;
+        QString aviso;
+        qint64 gravados = 0;
+    };
+    const auto bytes = [this](const QByteArray& conteudo) { return [this, conteudo] { return arquivo("troca.txt", conteudo); }; };
+    const QString invalido = QString::fromUtf8("ARQUIVO INVÁLIDO!\r\n");
+    const std::vector<Caso> casos{
+        {"pacientes com só CR", Tipo::Paciente, bytes(Dano::SoCr(pacientes)), R::Concluida, "IMPORTADO COM SUCESSO!", 2},
+        {"pacientes com marca UTF-8", Tipo::Paciente, bytes(Dano::ComMarcaUtf8(pacientes)), R::Concluida, "IMPORTADO COM SUCESSO!", 2},
+        {"pacientes só com o cabeçalho", Tipo::Paciente, bytes(pacientes.left(15)), R::Vazio, "ARQUIVO VAZIO!"},
+        {"pacientes cortados no meio", Tipo::Paciente, bytes(Dano::CortadoNoMeio(pacientes)), R::ArquivoInvalido,
+         invalido + "LINHA 3: LINHA MENOR QUE O LAYOUT: 83 CARACTERES, ESPERADOS 167"},
+        {"pacientes num FIFO", Tipo::Paciente, [this] { return Dano::CriarFifo(caminho("fifo.txt")); }, R::Falhou,
+         QString::fromUtf8("ERRO AO IMPORTAR O ARQUIVO!\r\nO CAMINHO INFORMADO NÃO É UM ARQUIVO COMUM.")},
+        {"individuais com só LF", Tipo::Individual, bytes(Dano::SoLf(individuais)), R::Concluida, "IMPORTADO COM SUCESSO!", 2},
+        {"individuais vazios", Tipo::Individual, bytes(""), R::Vazio, "ARQUIVO VAZIO!"},
+        {"individuais em branco", Tipo::Individual, bytes("\r\n \r\n"), R::Vazio, "ARQUIVO VAZIO!"},
+        {"individual com NUL", Tipo::Individual, bytes(Dano::Trocado(individuais, 10, '\0')), R::ArquivoInvalido,
+         invalido + QString::fromUtf8("LINHA 1: LINHA EM CODIFICAÇÃO DIFERENTE DE WINDOWS-1252 (ANSI)")},
+        {"declarações de nascido vivo cortadas", Tipo::Individual,
+         bytes(individuais.left(606) + individuais.mid(606, 480) + "\r\n"), R::ArquivoInvalido,
+         invalido + "LINHA 2: LINHA MENOR QUE O LAYOUT: 480 CARACTERES, ESPERADOS 504"},
+        {"individual muito maior que o leiaute", Tipo::Individual, bytes(individuais + QByteArray(2000, '1') + "\r\n"),
+         R::ArquivoInvalido, invalido + "LINHA 3: LINHA MAIOR QUE O LAYOUT: MAIS DE 1208 CARACTERES"},
+        {"consolidados com só CR", Tipo::Consolidado, bytes(Dano::SoCr(consolidados)), R::Concluida, "IMPORTADO COM SUCESSO!", 2},
+        {"consolidados em branco", Tipo::Consolidado, bytes("  \r\n\r\n"), R::Vazio, "ARQUIVO VAZIO!"},
+        {"consolidados cortados no meio", Tipo::Consolidado, bytes(Dano::CortadoNoMeio(consolidados)), R::ArquivoInvalido,
+         invalido + "LINHA 2: LINHA MENOR QUE O LAYOUT: 17 CARACTERES, ESPERADOS 35"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(caminho("troca.txt"));
+        const QString arquivo = c.arquivo();
+        const ResultadoImportacaoTroca r = c.tipo == Tipo::Paciente      ? ImportacaoPaciente(*outroPrincipal).Executar(arquivo)
+                                           : c.tipo == Tipo::Individual ? importarIndividual(arquivo)
+                                                                         : importarConsolidado(arquivo);
+        EXPECT_EQ(r.situacao, c.situacao);
+        EXPECT_EQ(AvisoImportacao(r).texto, c.aviso);
+        const char* contagem = c.tipo == Tipo::Paciente
+                                   ? "SELECT COUNT(*) FROM TB_PACIENTE WHERE NU_PRONTUARIO IN ('000000000042', '000000000043')"
+                                   : "SELECT COUNT(*) FROM TB_ATENDIMENTO";
+        EXPECT_EQ(contar(*outroPrincipal, contagem), c.gravados);
+        outroPrincipal->execute("DELETE FROM TB_ATENDIMENTO");
+        outroPrincipal->execute("DELETE FROM TB_PACIENTE");
+        outroPrincipal->transaction().commit();
     }
 }
