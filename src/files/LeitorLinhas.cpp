@@ -167,6 +167,7 @@ qint64 ContarLinhas(const QString& arquivo, QString* erro)
     qint64 linhas = 0;
     bool crPendente = false; // a CR that ended a line; an LF right after it belongs to it
     bool linhaAberta = false;
+    bool primeiroBloco = true;
     char bloco[kBloco];
     for (;;) {
         const qint64 lidos = f.read(bloco, sizeof bloco);
@@ -177,7 +178,10 @@ qint64 ContarLinhas(const QString& arquivo, QString* erro)
         }
         if (lidos == 0)
             break;
-        for (qint64 i = 0; i < lidos; ++i) {
+        // The reader skips a UTF-8 mark; it is no line's beginning.
+        const qint64 inicio = primeiroBloco && QByteArrayView(bloco, lidos).startsWith(kMarcaUtf8) ? kMarcaUtf8.size() : 0;
+        primeiroBloco = false;
+        for (qint64 i = inicio; i < lidos; ++i) {
             const char c = bloco[i];
             if (c == '\n' && crPendente) {
                 crPendente = false;
