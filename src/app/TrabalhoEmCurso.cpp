@@ -1,5 +1,7 @@
 #include "app/TrabalhoEmCurso.h"
 
+#include "data/Engine.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -226,8 +228,11 @@ TrabalhoEmCurso::~TrabalhoEmCurso()
 {
     if (!valido())
         return;
-    // What stays when the item cannot go keeps its record, so a later run clears it.
-    if (remover(caminho_))
+    // What stays when the item cannot go keeps its record, so a later run clears it. So does an
+    // item not made yet when a backup or restore was let go on a signal: the engine's own thread,
+    // still at work, may make it after this.
+    const bool aindaPorFazer = db::serviceAbandoned() && !QFileInfo::exists(caminho_);
+    if (remover(caminho_) && !aindaPorFazer)
         QFile::remove(Registro(caminho_));
 }
 
