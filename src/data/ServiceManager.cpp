@@ -116,8 +116,12 @@ public:
                 }
             }
             if (!more)
-                return;
+                break;
         }
+        // A signal that came while the last lines were read still stops the step: what the
+        // service made is not taken.
+        if (cancelRequested())
+            throw Error(QStringLiteral("OPERAÇÃO INTERROMPIDA."), {isc_cancelled});
     }
 
 private:
