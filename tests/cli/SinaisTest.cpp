@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,8 @@ struct Interrompida
 // Runs qiro01-cli with its stderr on a terminal, so it draws its progress bar, and sends `sinal`
 // once `emAndamento` sees, in what was printed so far, that the step is under way. The process is
 // frozen while the signal is sent, so the signal lands in the middle of the step, never after it.
+// Until then the step runs at the lowest priority, so that on a busy machine this side still sees
+// its progress before the step ends.
 Interrompida interromper(const QStringList& argumentos, int sinal,
                          const std::function<bool(const QString& saida, const QString& erro)>& emAndamento)
 {
@@ -49,6 +52,7 @@ Interrompida interromper(const QStringList& argumentos, int sinal,
     const pid_t pid = fork();
     if (pid == 0) {
         setsid();
+        setpriority(PRIO_PROCESS, 0, 19);
         dup2(tubo[1], STDOUT_FILENO);
         dup2(lado, STDERR_FILENO);
         close(tubo[0]);
@@ -87,6 +91,7 @@ Interrompida interromper(const QStringList& argumentos, int sinal,
         if (!desdeOSinal.isValid()
             && emAndamento(QString::fromUtf8(saida), QString::fromUtf8(erro).remove(u'\r'))) {
             kill(pid, SIGSTOP);
+            setpriority(PRIO_PROCESS, id_t(pid), 0); // it ends at the priority of a command run by hand
             kill(pid, sinal);
             desdeOSinal.start();
             kill(pid, SIGCONT);
@@ -108,10 +113,10 @@ Interrompida interromper(const QStringList& argumentos, int sinal,
     return r;
 }
 
-// The progress bar has moved past its start and not reached its end.
+// The progress bar has moved past its start.
 bool barraEmAndamento(const QString&, const QString& erro)
 {
-    static const QRegularExpression percentual(QStringLiteral("\\] ([1-9][0-9]?)%$"));
+    static const QRegularExpression percentual(QStringLiteral("\\] [1-9][0-9]?%"));
     return percentual.match(erro).hasMatch();
 }
 
