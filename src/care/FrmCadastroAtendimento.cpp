@@ -18,6 +18,7 @@ TFrmCadastroAtendimento::TFrmCadastroAtendimento(TDMQIRO01& dm, TipoAtendimento 
     PagCentral = new QStackedWidget;
     PagCentral->setObjectName(QStringLiteral("PagCentral"));
     TabPesquisa = new PaginaPesquisaAtendimento(dm, tipo, *this);
+    excludeFromUnsavedChanges(TabPesquisa);
     auto* layout = new QVBoxLayout(contentArea());
     layout->setContentsMargins(8, 8, 8, 4);
     layout->addWidget(PagCentral, 1);

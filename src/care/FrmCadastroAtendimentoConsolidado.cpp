@@ -250,6 +250,7 @@ void TFrmCadastroAtendimentoConsolidado::novaLinha()
 {
     TabPesquisa->Pesquisa().Limpar();
     numero_ = 0;
+    forgetUnsavedChanges();
     mostrar(DadosConsolidado{});
     atualizarNomes();
     mostrarPagina(TabDigitacao);

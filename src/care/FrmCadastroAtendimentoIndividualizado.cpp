@@ -642,6 +642,7 @@ void TFrmCadastroAtendimentoIndividualizado::novoAtendimento()
     TabPesquisa->Pesquisa().Limpar();
     regras_.Novo();
     numero_ = 0;
+    forgetUnsavedChanges();
     mostrar(DadosAtendimento{});
     aplicarEstado();
     atualizarNomes();

@@ -205,6 +205,7 @@ void TFrmCadastroEstabelecimento::gravar()
 void TFrmCadastroEstabelecimento::cancelar()
 {
     cadastro_.Cancelar();
+    forgetUnsavedChanges();
     mostrar(cadastro_.Dados());
     // As on opening: the row can be saved again.
     setButtonStates(true, true, true, false, true);

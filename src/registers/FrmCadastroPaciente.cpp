@@ -58,6 +58,7 @@ TFrmCadastroPaciente::TFrmCadastroPaciente(TDMQIRO01& dm, QWidget* parent)
     PagCentral = new QTabWidget;
     PagCentral->setObjectName(QStringLiteral("PagCentral"));
     TabPesquisa = montarPesquisa();
+    excludeFromUnsavedChanges(TabPesquisa);
     TabDigitacao = montarDigitacao();
     PagCentral->addTab(TabPesquisa, QStringLiteral("[ Pesquisar ]"));
     PagCentral->addTab(TabDigitacao, QStringLiteral("[ Digitação ]"));

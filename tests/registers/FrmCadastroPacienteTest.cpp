@@ -398,3 +398,54 @@ TEST_F(PacienteTest, HealthCardButtonOpensTheRegistrationPage)
     EXPECT_TRUE(presenter.urls[0].isValid());
     EXPECT_TRUE(j->EdtProntuario->hasFocus()); // the button takes no focus, so no rule runs
 }
+
+// Typed work is not thrown away by a stray key: closing the window with a row changed and not
+// saved asks first, No preselected, and No goes back to the field the clerk was in. Each way of
+// closing is tried; a row given up or never touched, and a search typed, close without a word.
+TEST_F(PacienteTest, ClosingWithTypedChangesAsksFirst)
+{
+    const std::pair<const char*, std::function<void(TFrmCadastroPaciente&)>> fechamentos[] = {
+        {"Esc", [](TFrmCadastroPaciente& j) { QTest::keyClick(j.EdtMunicipio, Qt::Key_Escape); }},
+        {"Fechar", [](TFrmCadastroPaciente& j) { QTest::mouseClick(j.BtnFechar, Qt::LeftButton); }},
+        {"barra de título", [](TFrmCadastroPaciente& j) { j.close(); }},
+    };
+    for (const auto& [como, fechar] : fechamentos) {
+        SCOPED_TRACE(como);
+        presenter.boxes.clear();
+        auto j = abrir();
+        QTest::keyClicks(j->EdtPesquisa, "ANA");
+        QTest::mouseClick(j->BtnNovo, Qt::LeftButton);
+        digitar(j->EdtProntuario, "9");
+        preencher(*j, "MARIA");
+        entrar(j->EdtMunicipio);
+        ASSERT_TRUE(j->EdtMunicipio->hasFocus());
+
+        presenter.answer(MessageButton::No);
+        fechar(*j);
+        ASSERT_EQ(presenter.boxes.size(), 1u);
+        EXPECT_EQ(presenter.boxes[0].text, "DESEJA SAIR SEM GRAVAR?");
+        EXPECT_EQ(presenter.boxes[0].title, "AVISO");
+        EXPECT_EQ(presenter.boxes[0].icon, MessageIcon::Question);
+        EXPECT_EQ(presenter.boxes[0].preselected, MessageButton::No);
+        EXPECT_TRUE(j->isVisible());
+        EXPECT_TRUE(j->EdtMunicipio->hasFocus());
+        EXPECT_EQ(j->EdtNome->text(), "MARIA");
+
+        presenter.answer(MessageButton::Yes);
+        fechar(*j);
+        EXPECT_EQ(presenter.boxes.size(), 2u);
+        EXPECT_FALSE(j->isVisible());
+    }
+
+    presenter.boxes.clear();
+    auto j = abrir();
+    QTest::keyClicks(j->EdtPesquisa, "ANA");
+    QTest::mouseClick(j->BtnNovo, Qt::LeftButton);
+    digitar(j->EdtProntuario, "9");
+    presenter.answer(MessageButton::Yes);
+    QTest::mouseClick(j->BtnCancelar, Qt::LeftButton);
+    presenter.boxes.clear();
+    QTest::mouseClick(j->BtnFechar, Qt::LeftButton);
+    EXPECT_TRUE(presenter.boxes.empty());
+    EXPECT_FALSE(j->isVisible());
+}

@@ -1,8 +1,19 @@
 #include "app/base/FrmPadraoCadastro.h"
 
+#include "rules/UFuncoes.h"
+
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+
+namespace {
+
+constexpr char kNoRowChanges[] = "qiroNoRowChanges";
+
+} // namespace
 
 TFrmPadraoCadastro::TFrmPadraoCadastro(QWidget* parent) : BaseWindow(parent)
 {
@@ -45,6 +56,7 @@ void TFrmPadraoCadastro::novo()
 {
     setButtonStates(false, true, true, false, true);
     enteringNewRow_ = true;
+    forgetUnsavedChanges();
 }
 
 void TFrmPadraoCadastro::gravar()
@@ -56,6 +68,7 @@ void TFrmPadraoCadastro::cancelar()
 {
     setButtonStates(true, false, true, false, true);
     enteringNewRow_ = false;
+    forgetUnsavedChanges();
 }
 
 void TFrmPadraoCadastro::excluir() {}
@@ -64,6 +77,55 @@ void TFrmPadraoCadastro::localizar()
 {
     setButtonStates(true, false, true, false, true);
     enteringNewRow_ = false;
+    forgetUnsavedChanges();
+}
+
+void TFrmPadraoCadastro::reject()
+{
+    if (unsaved_) {
+        const QPointer<QWidget> field = lastField_; // Fechar took the focus from it
+        if (!UFuncoes::Confirmar(QStringLiteral("DESEJA SAIR SEM GRAVAR?"), MessageButton::No)) {
+            if (field)
+                field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    BaseWindow::reject();
+}
+
+void TFrmPadraoCadastro::excludeFromUnsavedChanges(QWidget* area)
+{
+    area->setProperty(kNoRowChanges, true);
+}
+
+void TFrmPadraoCadastro::showEvent(QShowEvent* event)
+{
+    BaseWindow::showEvent(event);
+    if (!watching_)
+        watchEdits();
+}
+
+// Only what the clerk does counts: textEdited and activated are not sent when the window itself
+// fills a field.
+void TFrmPadraoCadastro::watchEdits()
+{
+    watching_ = true;
+    for (QLineEdit* field : contentArea()->findChildren<QLineEdit*>())
+        connect(field, &QLineEdit::textEdited, this, [this, field] { edited(field); });
+    for (QComboBox* field : contentArea()->findChildren<QComboBox*>())
+        connect(field, &QComboBox::activated, this, [this, field] { edited(field); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && contentArea()->isAncestorOf(now))
+            lastField_ = now;
+    });
+}
+
+void TFrmPadraoCadastro::edited(const QWidget* field)
+{
+    for (const QWidget* w = field; w && w != this; w = w->parentWidget())
+        if (w->property(kNoRowChanges).toBool())
+            return;
+    unsaved_ = true;
 }
 
 void TFrmPadraoCadastro::bindFunctionKeys()

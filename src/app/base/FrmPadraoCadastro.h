@@ -2,6 +2,8 @@
 
 #include "app/base/BaseWindow.h"
 
+#include <QPointer>
+
 class QPushButton;
 
 // Base of the register windows (establishment, patient, care records). The buttons call the
@@ -17,6 +19,10 @@ class QPushButton;
 //
 // gravar() of the base is what happens after a successful save, so a derived gravar() that finds
 // problems returns without calling it. excluir() changes no state.
+//
+// What the clerk types or chooses in the row is an unsaved change until the row is saved or given
+// up (novo, gravar, cancelar, localizar, or forgetUnsavedChanges where a derived window starts a
+// row of its own); closing the window (Esc, Fechar, the title bar) with unsaved changes asks first.
 class TFrmPadraoCadastro : public BaseWindow
 {
     Q_OBJECT
@@ -24,6 +30,7 @@ public:
     explicit TFrmPadraoCadastro(QWidget* parent = nullptr);
 
     bool isEnteringNewRow() const { return enteringNewRow_; }
+    bool hasUnsavedChanges() const { return unsaved_; }
 
     QPushButton* BtnNovo;
     QPushButton* BtnGravar;
@@ -38,6 +45,7 @@ public slots:
     virtual void cancelar();
     virtual void excluir();
     virtual void localizar();
+    void reject() override;
 
 protected:
     // Captions "Novo [F2]", "Localizar [F3]", "Excluir [F4]", "Gravar [F5]", "Cancelar [F6]", and
@@ -45,6 +53,17 @@ protected:
     void bindFunctionKeys();
     void setButtonStates(bool novo, bool gravar, bool cancelar, bool excluir, bool localizar);
 
+    void forgetUnsavedChanges() { unsaved_ = false; }
+    // What is typed in `area` (a search box, a search page) changes no row.
+    static void excludeFromUnsavedChanges(QWidget* area);
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void watchEdits();
+    void edited(const QWidget* field);
+
     bool enteringNewRow_ = false;
+    bool unsaved_ = false;
+    bool watching_ = false;
+    QPointer<QWidget> lastField_; // the field the clerk was in last
 };
