@@ -445,3 +445,32 @@ TEST_F(JanelaAtendimentoTeste, ConsolidadoDigitadoGravadoEDuplicidadeDaCompetenc
     p.BtnDuplicidade->click();
     EXPECT_EQ(janelas, 1);
 }
+
+// A record half typed is not lost to a stray Esc: the window asks, No keeps the record and the
+// field; after a save, Fechar closes without a word.
+TEST_F(JanelaAtendimentoTeste, EscComAtendimentoNaoGravadoPerguntaAntesDeFechar)
+{
+    auto j = abrir<Consolidado>();
+    tecla(Qt::Key_F2);
+    j->MskCMPT->setFocus(Qt::TabFocusReason);
+    digitar(j->MskCMPT, "032024");
+    escrever(j->DBPROCEDIMENTO, "0301010072");
+    avisos();
+
+    presenter.answer(MessageButton::No);
+    tecla(Qt::Key_Escape);
+    EXPECT_EQ(avisos(), QStringList{"DESEJA SAIR SEM GRAVAR?"});
+    EXPECT_TRUE(j->isVisible());
+    EXPECT_TRUE(j->DBPROCEDIMENTO->hasFocus());
+    EXPECT_EQ(j->DBPROCEDIMENTO->text(), "0301010072");
+
+    QTest::keyClick(j->DBPROCEDIMENTO, Qt::Key_Return);
+    digitar(j->MskQuant, "25");
+    j->DBFONTEREMUNERACAO->setFocus(Qt::TabFocusReason);
+    digitar(j->DBFONTEREMUNERACAO, "02");
+    tecla(Qt::Key_F5);
+    EXPECT_EQ(avisos(), QStringList{QString::fromUtf8("CONCLUÍDO COM SUCESSO!")});
+    QTest::mouseClick(j->BtnFechar, Qt::LeftButton);
+    EXPECT_EQ(avisos(), QStringList{});
+    EXPECT_FALSE(j->isVisible());
+}
