@@ -37,6 +37,8 @@ int Gerar::executarComBanco(TDMQIRO01& dm, const QCommandLineParser& parser, Ter
         terminal.mensagem(aviso.texto);
         return Falhou;
     }
+    if (const QString fora = GeracaoRemessa::ForaDaRemessa(r); !fora.isEmpty())
+        terminal.mensagem(fora);
     // The submission stands (it is committed and its files are in place): what failed after it is
     // told on stderr, and can be made again (protocol from the history, backup with "backup").
     if (!r.erroProtocolo.isEmpty())

@@ -295,6 +295,14 @@ ResultadoGeracao GeracaoRemessa::Executar(const QString& texto, const Acompanham
                          QStringLiteral("SELECT COUNT(*) FROM TB_ATENDIMENTO WHERE DT_CMPT = :CMPT AND ST_ATENDIMENTO = '3'"));
         contar.bind(QStringLiteral("CMPT"), c);
         r.lidos = contar.fetchOne()->at(0).toInt();
+        db::Query deFora(principal, transacao,
+                         QStringLiteral("SELECT COUNT(CASE WHEN ST_ATENDIMENTO = '1' THEN 1 END),"
+                                        " COUNT(CASE WHEN ST_ATENDIMENTO = '0' THEN 1 END)"
+                                        " FROM TB_ATENDIMENTO WHERE DT_CMPT = :CMPT"));
+        deFora.bind(QStringLiteral("CMPT"), c);
+        const db::Row foraDaRemessa = *deFora.fetchOne();
+        r.comErros = foraDaRemessa.at(0).toInt();
+        r.naoVerificados = foraDaRemessa.at(1).toInt();
         if (a.definirTotal)
             a.definirTotal(r.lidos);
 
@@ -465,5 +473,17 @@ ResultadoGeracao GeracaoRemessa::Executar(const QString& texto, const Acompanham
     registrar(QStringLiteral("Total de Atendimentos:") + QString::number(r.lidos));
     registrar(QString());
     registrar(QStringLiteral("Fim"));
+    if (const QString fora = ForaDaRemessa(r); !fora.isEmpty())
+        registrar(fora);
     return r;
+}
+
+QString GeracaoRemessa::ForaDaRemessa(const ResultadoGeracao& r)
+{
+    if (r.comErros + r.naoVerificados == 0)
+        return {};
+    return QStringLiteral("ATENDIMENTOS DA COMPETÊNCIA FORA DA REMESSA: %1 (COM ERROS: %2; NÃO VERIFICADOS: %3)")
+        .arg(r.comErros + r.naoVerificados)
+        .arg(r.comErros)
+        .arg(r.naoVerificados);
 }

@@ -45,6 +45,10 @@ struct ResultadoGeracao
     QString competencia; // YYYYMM
     QString numero;      // the remessa number
     qint64 lidos = 0;
+    // Records of the competence the submission left out: with errors, and new or changed since the
+    // last verification (an open stay among them).
+    qint64 comErros = 0;
+    qint64 naoVerificados = 0;
     QStringList arquivos;                 // the files made, in the competence's folder
     std::optional<HistoricoRemessa> remessa; // the history row written
     // After the submission was committed: these may fail without undoing it.
@@ -64,6 +68,9 @@ public:
 
     // The box the user is told when the generation did not complete; nothing otherwise.
     static UFuncoes::Aviso Aviso(const ResultadoGeracao& r);
+
+    // How many records of the competence stayed out of the submission and why; empty when none.
+    static QString ForaDaRemessa(const ResultadoGeracao& r);
 
     // The clock of the history row and of the file names; tests set it.
     std::function<QDateTime()> Agora = [] { return QDateTime::currentDateTime(); };

@@ -564,12 +564,18 @@ TEST_F(CliTest, GerarFazARemessaSoDeUmaCompetenciaVerificada)
     {
         auto principal = dbs.openMain();
         principal->execute("UPDATE TB_ATENDIMENTO SET ST_ATENDIMENTO = '2'");
+        principal->execute("INSERT INTO TB_ATENDIMENTO (SQ_ATENDIMENTO, DT_CMPT, TP_ATENDIMENTO, CO_PROCEDIMENTO,"
+                           " CO_FONTE_REMUNERACAO, QT_ATENDIMENTO, TP_INFORMACAO, TP_ZYV, ST_ATENDIMENTO)"
+                           " VALUES (2, '202403', 'C', '0301010072', '99', 1, 'D', 'S', '1')");
         principal->transaction().commit();
     }
     const Execucao feita = executar({"--pasta", programa.path(), "gerar", "202403"});
     EXPECT_EQ(feita.codigo, 0) << feita.erro.toStdString();
     EXPECT_TRUE(feita.saida.contains(QString::fromUtf8("Nº do Atendimento: 1 Tipo: C\n"))) << feita.saida.toStdString();
-    EXPECT_TRUE(feita.saida.endsWith("Total de Atendimentos:1\n\nFim\n"));
+    // The record in error is left out, and the script is told so on stderr too.
+    const QString fora = QString::fromUtf8("ATENDIMENTOS DA COMPETÊNCIA FORA DA REMESSA: 1 (COM ERROS: 1; NÃO VERIFICADOS: 0)\n");
+    EXPECT_TRUE(feita.saida.endsWith("Total de Atendimentos:1\n\nFim\n" + fora)) << feita.saida.toStdString();
+    EXPECT_EQ(feita.erro, fora);
     EXPECT_EQ(QDir(programa.file("ARQUIVO/202403")).entryList(QDir::Files),
               (QStringList{"1234567202403.VYX", "1234567202403.ZIP", "AGR_1234567202403.TXT"}));
     EXPECT_EQ(QDir(programa.file("PROTOCOLO")).entryList(QDir::Files).size(), 1);

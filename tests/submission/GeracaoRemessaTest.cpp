@@ -138,7 +138,10 @@ TEST_F(GeracaoTeste, GeraArquivosMarcaExportadosEGuardaHistoricoResumoProtocoloE
     EXPECT_TRUE(QFile::exists(r.backup));
     EXPECT_TRUE(memo.contains(QStringLiteral("Nº do Atendimento: 13 Tipo: C")));
     EXPECT_TRUE(memo.contains("-> ARQUIVO DE REMESSA SALVO NA PASTA:"));
-    EXPECT_EQ(memo.mid(memo.size() - 3), (QStringList{"Total de Atendimentos:3", "", "Fim"}));
+    // Then what stayed out, and why: the record in error and the open stay.
+    EXPECT_EQ(memo.mid(memo.size() - 4),
+              (QStringList{"Total de Atendimentos:3", "", "Fim",
+                           QString::fromUtf8("ATENDIMENTOS DA COMPETÊNCIA FORA DA REMESSA: 2 (COM ERROS: 1; NÃO VERIFICADOS: 1)")}));
 }
 
 TEST_F(GeracaoTeste, UmRegistroNovoRecusaSemMudarNada)
@@ -285,7 +288,8 @@ TEST_F(GeracaoTeste, JanelaGeraMostraOProtocoloEOMostraDeNovo)
     EXPECT_EQ(presenter.boxes.at(0).text, "ARQUIVO SALVO NA PASTA PROTOCOLO!");
     EXPECT_EQ(presenter.boxes.at(0).icon, MessageIcon::Information);
     EXPECT_TRUE(janela.BtnProtocolo->isVisible());
-    EXPECT_TRUE(janela.MemoMensagem->toPlainText().endsWith("Total de Atendimentos:3\n\nFim"));
+    EXPECT_TRUE(janela.MemoMensagem->toPlainText().endsWith(
+        QString::fromUtf8("Total de Atendimentos:3\n\nFim\nATENDIMENTOS DA COMPETÊNCIA FORA DA REMESSA: 2 (COM ERROS: 1; NÃO VERIFICADOS: 1)")));
     EXPECT_EQ(janela.Gauge1->value(), 3);
 
     // "Protocolo" shows the same submission again.
