@@ -57,6 +57,8 @@ public:
     TrabalhoEmCurso& operator=(const TrabalhoEmCurso&) = delete;
 
     bool valido() const { return !caminho_.isEmpty(); }
+    // Leaves the item and its record where they are, for a later run to find as a killed one's.
+    void Manter() { caminho_.clear(); }
     QString erro() const { return erro_; } // why no name could be claimed
     QString caminho() const { return caminho_; }
 

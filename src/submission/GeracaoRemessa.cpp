@@ -73,6 +73,17 @@ const QString kPrefixoTrabalho = QStringLiteral(".gerando_");
 // Inside it, the previous generation's files set aside until the new ones are committed.
 const QString kPastaAnterior = QStringLiteral("anterior");
 
+// An earlier generation's file into the competence's "anteriores" folder, its own date and time in
+// its name (never over another file); the new name, or empty when it could not be moved.
+QString guardarEmAnteriores(const QFileInfo& origem, const QDir& pastaCompetencia)
+{
+    const QDir guardados(pastaCompetencia.filePath(QStringLiteral("anteriores")));
+    const QString base =
+        guardados.filePath(origem.completeBaseName() + u'_' + origem.lastModified().toString(QStringLiteral("yyyyMMdd_HHmmss")));
+    return guardados.mkpath(QStringLiteral(".")) ? UFuncoes::MoverParaNomeLivre(origem.filePath(), base, u'.' + origem.suffix())
+                                                 : QString();
+}
+
 // A killed generation may have left the previous generation's files set aside in its working
 // folder. A submission file is never lost: each goes back to its competence's folder, or, when a
 // file of that name is there now, into its "anteriores" folder with its own date and time in the
@@ -88,18 +99,13 @@ bool guardarGeracaoAnterior(const QString& pastaTrabalho, const LogTrabalho& log
     if (competencia.isEmpty())
         return false;
     const QDir destino(QFileInfo(pastaTrabalho).dir().filePath(competencia));
-    const QDir guardados(destino.filePath(QStringLiteral("anteriores")));
     for (const QString& arquivo : arquivos) {
         const QFileInfo origem(anterior.filePath(arquivo));
         if (destino.mkpath(QStringLiteral(".")) && QFile::rename(origem.filePath(), destino.filePath(arquivo))) {
             log(QStringLiteral("ARQUIVO DA GERAÇÃO ANTERIOR DEVOLVIDO À PASTA DA COMPETÊNCIA: ") + nativo(destino.filePath(arquivo)));
             continue;
         }
-        const QString base = guardados.filePath(origem.completeBaseName() + u'_'
-                                                + origem.lastModified().toString(QStringLiteral("yyyyMMdd_HHmmss")));
-        const QString guardado = guardados.mkpath(QStringLiteral("."))
-                                     ? UFuncoes::MoverParaNomeLivre(origem.filePath(), base, u'.' + origem.suffix())
-                                     : QString();
+        const QString guardado = guardarEmAnteriores(origem, destino);
         if (guardado.isEmpty()) {
             log(QStringLiteral("NÃO FOI POSSÍVEL GUARDAR O ARQUIVO DA GERAÇÃO ANTERIOR ") + nativo(origem.filePath()));
             return false;
@@ -400,6 +406,18 @@ ResultadoGeracao GeracaoRemessa::Executar(const QString& texto, const Acompanham
             substituicao.Desfazer();
             throw;
         }
+        // The files they replace may already have been sent: they are kept, not deleted. One that
+        // cannot be moved keeps the working folder for the next generation to rescue.
+        const QDir anterior(tmp.filePath(kPastaAnterior));
+        bool todosGuardados = true;
+        for (const QString& arquivo : anterior.entryList(QDir::Files, QDir::Name)) {
+            const QString guardado = guardarEmAnteriores(QFileInfo(anterior.filePath(arquivo)), QDir(destino));
+            todosGuardados = todosGuardados && !guardado.isEmpty();
+            if (!guardado.isEmpty())
+                r.anteriores << guardado;
+        }
+        if (!todosGuardados)
+            temporaria->Manter();
         temporaria.reset();
         r.remessa = h;
         for (const QString& n : std::as_const(novos))
@@ -475,6 +493,8 @@ ResultadoGeracao GeracaoRemessa::Executar(const QString& texto, const Acompanham
     registrar(QStringLiteral("Fim"));
     if (const QString fora = ForaDaRemessa(r); !fora.isEmpty())
         registrar(fora);
+    for (const QString& guardado : std::as_const(r.anteriores))
+        registrar(QStringLiteral("ARQUIVO DA GERAÇÃO ANTERIOR GUARDADO EM: ") + nativo(guardado));
     return r;
 }
 

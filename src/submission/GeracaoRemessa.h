@@ -50,6 +50,7 @@ struct ResultadoGeracao
     qint64 comErros = 0;
     qint64 naoVerificados = 0;
     QStringList arquivos;                 // the files made, in the competence's folder
+    QStringList anteriores;               // the earlier generation's files they replaced, kept aside
     std::optional<HistoricoRemessa> remessa; // the history row written
     // After the submission was committed: these may fail without undoing it.
     QString protocolo, erroProtocolo;

@@ -178,6 +178,8 @@ TEST_F(GeracaoTeste, CompetenciaSemMovimentoGeraSoOCabecalhoNoArquivoCompactado)
 TEST_F(GeracaoTeste, SegundaGeracaoNoMesmoSegundoAcrescentaHistoricoESubstituiArquivos)
 {
     ASSERT_EQ(gerar().situacao, ResultadoGeracao::Concluida);
+    const QByteArray primeiroVyx = ler(arquivo(kNumero + ".VYX"));
+    const QString hora = QFileInfo(arquivo(kNumero + ".VYX")).lastModified().toString("yyyyMMdd_HHmmss");
     dm.QIRO01().execute("UPDATE TB_ATENDIMENTO SET ST_ATENDIMENTO = '1' WHERE SQ_ATENDIMENTO = 12");
     dm.QIRO01().transaction().commit();
     const ResultadoGeracao r = gerar();
@@ -187,11 +189,21 @@ TEST_F(GeracaoTeste, SegundaGeracaoNoMesmoSegundoAcrescentaHistoricoESubstituiAr
     EXPECT_EQ(contar("SELECT COUNT(*) FROM TB_EXPORTA"), 1);
     EXPECT_EQ(contar("SELECT QT_ATENDIMENTO_TOTAL FROM TB_EXPORTA"), 9);
     EXPECT_EQ(textoDoArquivo().count('\n'), 3);
-    // A third, again in the same second: never the same backup or protocol file.
+    // The files the first generation made may have been sent: they are kept under their own date
+    // and time, and the memo says where, after its last line.
+    const QDir anteriores(QDir(pasta()).filePath("anteriores"));
+    const QStringList guardados{QString("1234567202405_%1.VYX").arg(hora), QString("1234567202405_%1.ZIP").arg(hora),
+                                QString("AGR_1234567202405_%1.TXT").arg(hora)};
+    EXPECT_EQ(anteriores.entryList(QDir::Files, QDir::Name), guardados);
+    EXPECT_EQ(ler(anteriores.filePath(guardados[0])), primeiroVyx);
+    EXPECT_EQ(r.anteriores.size(), 3);
+    EXPECT_EQ(memo.mid(memo.indexOf("Fim") + 1).filter(QString::fromUtf8("ARQUIVO DA GERAÇÃO ANTERIOR GUARDADO EM: ")).size(), 3);
+    // A third, again in the same second: never the same backup, protocol or kept file.
     const ResultadoGeracao terceira = gerar();
     EXPECT_NE(r.backup, terceira.backup);
     EXPECT_NE(r.protocolo, terceira.protocolo);
     EXPECT_EQ(QDir(QDir(dm.PastaSistema).filePath("PROTOCOLO")).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(anteriores.entryList(QDir::Files).size(), 6);
 }
 
 // What goes wrong once the files are written leaves the database and the previous files as they were.
