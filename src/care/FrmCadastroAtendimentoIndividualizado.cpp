@@ -38,11 +38,11 @@ namespace {
 
 const QColor kVermelhoEscuro(0x80, 0x00, 0x00);
 
-QLineEdit* texto(const char* nome, int tamanho)
+QLineEdit* texto(const char* nome, int tamanho, FiltroDigitacao::Conjunto conjunto = FiltroDigitacao::Qualquer)
 {
     auto* e = new QLineEdit;
     e->setObjectName(QLatin1String(nome));
-    Maiusculas(e, FiltroDigitacao::Qualquer, tamanho);
+    Maiusculas(e, conjunto, tamanho);
     return e;
 }
 
@@ -203,7 +203,7 @@ QWidget* TFrmCadastroAtendimentoIndividualizado::montarPaciente()
     CampoOpcional(EdtQEV);
     LarguraDigitos(EdtQEV, 15);
     BtnQEV = BotaoPesquisa(QStringLiteral("BtnQEV"), QStringLiteral("Consulta do QEV"));
-    DBNOMEPAC = texto("DBNOMEPAC", 60);
+    DBNOMEPAC = texto("DBNOMEPAC", 60, FiltroDigitacao::SemAcentos);
     CampoObrigatorio(DBNOMEPAC);
     MskDataNascimento = mascara("MskDataNascimento", QStringLiteral("99/99/9999;1;_"));
     CampoObrigatorio(MskDataNascimento, false);
@@ -213,13 +213,13 @@ QWidget* TFrmCadastroAtendimentoIndividualizado::montarPaciente()
     DBSEXO->addItems({QStringLiteral("MASCULINO"), QStringLiteral("FEMININO")});
     DBSEXO->setCurrentIndex(-1);
     CampoObrigatorio(DBSEXO);
-    DBENDERECO = texto("DBENDERECO", 25);
+    DBENDERECO = texto("DBENDERECO", 25, FiltroDigitacao::SemAcentos);
     CampoObrigatorio(DBENDERECO);
     DBNUMERO = texto("DBNUMERO", 5);
     CampoObrigatorio(DBNUMERO, false);
     DBNUMERO->setToolTip(QStringLiteral("CAMPO NÃO OBRIGATÓRIO"));
     LarguraDigitos(DBNUMERO, 6);
-    DBCOMPL = texto("DBCOMPL", 15);
+    DBCOMPL = texto("DBCOMPL", 15, FiltroDigitacao::SemAcentos);
     CampoOpcional(DBCOMPL);
     DBCEP = texto("DBCEP", 8);
     CampoObrigatorio(DBCEP);

@@ -15,7 +15,7 @@ namespace {
 
 bool aceito(QChar c, FiltroDigitacao::Conjunto conjunto)
 {
-    if (conjunto == FiltroDigitacao::Qualquer)
+    if (conjunto == FiltroDigitacao::Qualquer || conjunto == FiltroDigitacao::SemAcentos)
         return true;
     if ((c >= u'A' && c <= u'Z') || c == u' ')
         return true;
@@ -30,7 +30,7 @@ QValidator::State FiltroDigitacao::validate(QString& texto, int&) const
 {
     // Where only plain letters are kept, an accented letter becomes its plain letter as it is
     // typed ("SÃO" stays "SAO", not "SO").
-    texto = conjunto_ == Qualquer ? texto.toUpper() : UFuncoes::RemoverAcentos(texto).toUpper();
+    texto = conjunto_ == Qualquer ? texto.toUpper() : UFuncoes::MaiusculasSemAcento(texto);
     for (const QChar c : texto)
         if (!aceito(c, conjunto_))
             return Invalid;

@@ -17,13 +17,13 @@ class Consultas;
 }
 
 // What a register field lets the user type: every letter becomes a capital; the field may also
-// refuse everything but letters (and space), or everything but letters, digits and space, and then
-// takes an accented letter as its plain letter.
+// take an accented letter as its plain letter (the texts the submission carries without accents),
+// and may refuse everything but letters (and space), or everything but letters, digits and space.
 class FiltroDigitacao : public QValidator
 {
     Q_OBJECT
 public:
-    enum Conjunto { Qualquer, Letras, LetrasDigitos };
+    enum Conjunto { Qualquer, SemAcentos, Letras, LetrasDigitos };
 
     explicit FiltroDigitacao(Conjunto conjunto, QObject* parent = nullptr);
     State validate(QString& texto, int& posicao) const override;

@@ -130,7 +130,7 @@ QWidget* TFrmCadastroPaciente::montarDigitacao()
     largura(EdtQev, 15, u'0');
     BtnQev = BotaoPesquisa(QStringLiteral("BtnQev"), QStringLiteral("Consulta do QEV"));
     EdtNome = edit("EdtNome", obrigatorio);
-    Maiusculas(EdtNome, FiltroDigitacao::Qualquer, 60);
+    Maiusculas(EdtNome, FiltroDigitacao::SemAcentos, 60);
     EdtNascimento = new MaskEdit(QStringLiteral("99/99/9999;1;_"));
     EdtNascimento->setObjectName(QStringLiteral("EdtNascimento"));
     EdtNascimento->setToolTip(obrigatorio);
@@ -141,12 +141,12 @@ QWidget* TFrmCadastroPaciente::montarDigitacao()
     CbSexo->addItems({QStringLiteral("MASCULINO"), QStringLiteral("FEMININO")});
     CbSexo->setCurrentIndex(-1);
     EdtLogradouro = edit("EdtLogradouro", obrigatorio);
-    Maiusculas(EdtLogradouro, FiltroDigitacao::Qualquer, 25);
+    Maiusculas(EdtLogradouro, FiltroDigitacao::SemAcentos, 25);
     EdtNumero = edit("EdtNumero", opcional);
     Maiusculas(EdtNumero, FiltroDigitacao::Qualquer, 5);
     largura(EdtNumero, 5);
     EdtComplemento = edit("EdtComplemento", opcional);
-    Maiusculas(EdtComplemento, FiltroDigitacao::Qualquer, 15);
+    Maiusculas(EdtComplemento, FiltroDigitacao::SemAcentos, 15);
     EdtCep = edit("EdtCep", obrigatorio);
     Maiusculas(EdtCep, FiltroDigitacao::Qualquer, 8);
     largura(EdtCep, 8, u'0');

@@ -235,6 +235,11 @@ QString RemoverAcentos(const QString& texto)
     return r;
 }
 
+QString MaiusculasSemAcento(const QString& texto)
+{
+    return RemoverAcentos(texto.toUpper());
+}
+
 QString RemoverPontuacao(const QString& texto)
 {
     QString r;

@@ -29,6 +29,9 @@ bool ValidarNome(const QString& texto, int modo);
 bool NomeInformado(const QString& nome); // false for a placeholder such as "IGNORADO"
 bool SemAcento(const QString& texto);
 QString RemoverAcentos(const QString& texto);
+// A patient's name, street or complement as the program keeps and sends them: capitals, then
+// without accents (so that every accented letter, "ñ" too, has its plain one).
+QString MaiusculasSemAcento(const QString& texto);
 QString RemoverPontuacao(const QString& texto);
 QString TrocarSimbolos(const QString& texto);
 QString TrocarSimbolosExcetoBarra(const QString& texto);

@@ -80,6 +80,10 @@ ResultadoImportacaoVYX ImportacaoArquivoVYX::Executar(const QString& arquivo, co
                     a.saida = a.admissao;
                 a.motivoSaida = QStringLiteral("18");
             }
+            // Kept as the program keeps what is typed: capitals without accents.
+            if (a.paciente)
+                for (QString* texto : {&a.paciente->nome, &a.paciente->logradouro, &a.paciente->complemento})
+                    *texto = UFuncoes::MaiusculasSemAcento(*texto);
         }
         if (acompanhamento.definirTotal)
             acompanhamento.definirTotal(qint64(atendimentos.size()));

@@ -41,12 +41,12 @@ LinhaRemessaImportacao LinhaRemessaImportacao::Ler(const QString& linha)
     r.tiss = Campo(linha, 159, 20);
     r.prontuario = zeroEsquerda(Campo(linha, 179, 12), 12);
     r.qev = Campo(linha, 191, 15);
-    r.nome = Campo(linha, 206, 70).toUpper();
+    r.nome = UFuncoes::MaiusculasSemAcento(Campo(linha, 206, 70));
     r.nascimento = Campo(linha, 276, 8);
     r.sexo = Campo(linha, 284, 1);
-    r.logradouro = Campo(linha, 285, 25);
+    r.logradouro = UFuncoes::MaiusculasSemAcento(Campo(linha, 285, 25));
     r.numero = Campo(linha, 310, 5);
-    r.complemento = Campo(linha, 315, 15);
+    r.complemento = UFuncoes::MaiusculasSemAcento(Campo(linha, 315, 15));
     r.cep = Campo(linha, 330, 8);
     r.municipio = Campo(linha, 338, 6);
     r.uf = Campo(linha, 344, 2);

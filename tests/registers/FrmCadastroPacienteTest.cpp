@@ -449,3 +449,30 @@ TEST_F(PacienteTest, ClosingWithTypedChangesAsksFirst)
     EXPECT_TRUE(presenter.boxes.empty());
     EXPECT_FALSE(j->isVisible());
 }
+
+// Letters typed with accents (a Spanish "ñ" too) become the plain capitals the submission carries,
+// as they are typed: the name rule, which refuses accents, has nothing to warn about.
+TEST_F(PacienteTest, AccentedLettersTypedBecomePlainCapitals)
+{
+    auto j = abrir();
+    QTest::mouseClick(j->BtnNovo, Qt::LeftButton);
+    digitar(j->EdtProntuario, "9");
+    presenter.boxes.clear();
+    const auto escrever = [](QWidget* campo, const QString& texto) {
+        entrar(campo);
+        for (const QChar c : texto)
+            QTest::sendKeyEvent(QTest::Click, campo, c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown,
+                                QString(c), Qt::NoModifier);
+        QTest::keyClick(campo, Qt::Key_Tab);
+    };
+    escrever(j->EdtNome, QString::fromUtf8("josé muñoz da conceição"));
+    digitar(j->EdtNascimento, "15011980");
+    digitar(j->CbSexo, "F");
+    escrever(j->EdtLogradouro, QString::fromUtf8("rua são joão"));
+    digitar(j->EdtNumero, "1");
+    escrever(j->EdtComplemento, QString::fromUtf8("fundos através"));
+    EXPECT_EQ(j->EdtNome->text(), "JOSE MUNOZ DA CONCEICAO");
+    EXPECT_EQ(j->EdtLogradouro->text(), "RUA SAO JOAO");
+    EXPECT_EQ(j->EdtComplemento->text(), "FUNDOS ATRAVES");
+    EXPECT_EQ(presenter.texts(), QStringList{});
+}

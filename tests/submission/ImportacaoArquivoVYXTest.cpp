@@ -143,9 +143,9 @@ TEST_F(ImportacaoVyxTeste, ACompetenciaESubstituidaPeloArquivo)
     EXPECT_EQ(ImportacaoArquivoVYX::Aviso(r).titulo, QString::fromUtf8("INFORMAÇÃO"));
     // The typed record is gone; an ambulatory stay without exit leaves the day it began, reason "18".
     EXPECT_EQ(registros(), (QStringList{"101|I|0301010072|I|05/03/2024|18", "102|C|0211020036|I|-|-"}));
-    // The name as the file has it.
+    // The name in capitals without accents, as the program keeps and sends it.
     EXPECT_EQ(dm.QIRO01().selectValue("SELECT NO_PACIENTE FROM TB_PACIENTE WHERE NU_PRONTUARIO = '000000000002'").toString(),
-              "Maria da Silva");
+              "MARIA DA SILVA");
     dm.QIRO01().transaction().commit();
     EXPECT_EQ(dm.QIRO01().selectValue("SELECT COUNT(*) FROM TB_REMESSA").toInt(), 0);
     dm.QIRO01().transaction().commit();
@@ -165,7 +165,7 @@ TEST_F(ImportacaoVyxTeste, UmaFalhaNoMeioDoArquivoMantemOsRegistrosAnteriores)
     // A patient the database refuses stops the whole import too, not only its line.
     dm.QIRO01().executeDefinition("CREATE EXCEPTION E_PACIENTE_RECUSADO 'PACIENTE RECUSADO'");
     dm.QIRO01().executeDefinition("CREATE TRIGGER T_PACIENTE_RECUSADO FOR TB_PACIENTE BEFORE INSERT OR UPDATE AS"
-                                  " BEGIN IF (NEW.NO_PACIENTE = 'Joao') THEN EXCEPTION E_PACIENTE_RECUSADO; END");
+                                  " BEGIN IF (NEW.NO_PACIENTE = 'JOAO') THEN EXCEPTION E_PACIENTE_RECUSADO; END");
     const ResultadoImportacaoVYX gravada = importar(vyx("1234567202403.VYX", conteudo));
     EXPECT_EQ(gravada.situacao, ResultadoImportacaoVYX::Falhou);
     EXPECT_TRUE(gravada.motivo.contains("PACIENTE RECUSADO")) << gravada.motivo.toStdString();

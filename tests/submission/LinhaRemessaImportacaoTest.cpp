@@ -7,7 +7,7 @@
 namespace {
 
 // A line as an outside program writes it: blanks where this program would write zeros, a
-// lower-case name, punctuation in the beneficiary.
+// lower-case name and street with accents, punctuation in the beneficiary.
 QString linhaParto()
 {
     const QString l = QStringList{
@@ -15,7 +15,7 @@ QString linhaParto()
         "01032024", Espacos("", 8), "02", "41", "XX", "O80 ", "    ",
         "12345678000195", "00000000000000", Espacos("12.345-6", 30), Espacos("DO-99", 32), Espacos("T1", 20),
         "        4321", "123456789012345", Espacos("maria da conceição", 70), "15071990", "F",
-        Espacos("RUA A", 25), Espacos("12", 5), Espacos("", 15), "01001000", "355030", "SP",
+        Espacos("rua ñandu", 25), Espacos("12", 5), Espacos("", 15), "01001000", "355030", "SP",
         "2", Espacos("D1", 32) + Espacos("D2", 32) + Espacos("", 96),
         " 5 ", Espacos("GEN", 100),
     }.join(QString());
@@ -45,10 +45,10 @@ LinhaRemessaImportacao esperadaParto()
     e.tiss = "T1";
     e.prontuario = "000000004321";
     e.qev = "123456789012345";
-    e.nome = "MARIA DA CONCEIÇÃO";
+    e.nome = "MARIA DA CONCEICAO"; // kept and sent without accents, as the name rule wants it
     e.nascimento = "15071990";
     e.sexo = "F";
-    e.logradouro = "RUA A";
+    e.logradouro = "RUA NANDU";
     e.numero = "12";
     e.cep = "01001000";
     e.municipio = "355030";

@@ -1,5 +1,6 @@
 #include "support/QtPrinters.h"
 #include "transfer/ArquivoTroca.h"
+#include "rules/UFuncoes.h"
 
 #include <QBuffer>
 #include <QStringDecoder>
@@ -195,7 +196,12 @@ TEST(ArquivoTroca, LinhaLidaDevolveORegistroEOPacienteAusenteFicaAusente)
         ASSERT_TRUE(linha.ok()) << linha.erro.toStdString();
         AtendimentoArquivo lido = AtendimentoIndividual(LerIndividual(linha.linha));
         lido.sequencial = original.sequencial;
-        EXPECT_EQ(lido, original);
+        // The patient's texts come back as the program keeps them: without accents.
+        AtendimentoArquivo esperado = original;
+        if (esperado.paciente)
+            for (QString* texto : {&esperado.paciente->nome, &esperado.paciente->logradouro, &esperado.paciente->complemento})
+                *texto = UFuncoes::MaiusculasSemAcento(*texto);
+        EXPECT_EQ(lido, esperado);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "support/ArquivosTeste.h"
 #include "transfer/ArquivoTroca.h"
 #include "transfer/ImportacaoTroca.h"
+#include "rules/UFuncoes.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,14 @@ QStringList colunas(db::Connection& c, const QString& sql)
     }
     c.transaction().commit();
     return r;
+}
+
+// Rows as an exchange import stores them: names and addresses without accents.
+QStringList semAcentos(QStringList linhas)
+{
+    for (QString& l : linhas)
+        l = UFuncoes::RemoverAcentos(l);
+    return linhas;
 }
 
 qint64 contar(db::Connection& c, const QString& sql)
@@ -156,7 +165,7 @@ TEST_F(TransferenciaTeste, PacientesVaoEVoltamIguaisEUmaSegundaVezNaoApagaNada)
     ASSERT_EQ(r.situacao, ResultadoImportacaoTroca::Concluida) << r.motivo.toStdString();
     EXPECT_EQ(r.mensagens, resumo(4, 4, 0));
     const QString todos = "SELECT * FROM TB_PACIENTE ORDER BY NU_PRONTUARIO";
-    EXPECT_EQ(colunas(*outroPrincipal, todos), colunas(dm.QIRO01(), todos));
+    EXPECT_EQ(colunas(*outroPrincipal, todos), semAcentos(colunas(dm.QIRO01(), todos)));
 
     // Again, over patients changed here: what the file leaves empty keeps its value, nothing doubles.
     outroPrincipal->execute("UPDATE TB_PACIENTE SET TP_SEXO = 'F', NU_LOGRADOURO = '77', NO_PACIENTE = 'OUTRO NOME'"
@@ -272,8 +281,8 @@ TEST_F(TransferenciaTeste, AtendimentosVaoEVoltamComPacientesEDeclaracoes)
     EXPECT_EQ(colunas(*outroPrincipal, declaracoes), colunas(dm.QIRO01(), declaracoes));
     // The patients came with their records; the record without one left no blank patient.
     EXPECT_EQ(colunas(*outroPrincipal, "SELECT * FROM TB_PACIENTE ORDER BY NU_PRONTUARIO"),
-              colunas(dm.QIRO01(), "SELECT * FROM TB_PACIENTE WHERE NU_PRONTUARIO IN ('000000000002', '000000000005')"
-                                   " ORDER BY NU_PRONTUARIO"));
+              semAcentos(colunas(dm.QIRO01(), "SELECT * FROM TB_PACIENTE WHERE NU_PRONTUARIO IN ('000000000002', '000000000005')"
+                                              " ORDER BY NU_PRONTUARIO")));
     EXPECT_EQ(colunas(*outroPrincipal, "SELECT DISTINCT ST_ATENDIMENTO, TP_INFORMACAO FROM TB_ATENDIMENTO"),
               QStringList{"0|I"});
 }
