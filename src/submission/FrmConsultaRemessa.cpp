@@ -70,6 +70,8 @@ TFrmConsultaRemessa::TFrmConsultaRemessa(TDMQIRO01& dm, TipoRemessa tipo, const 
     GrdRemessa = new DataGrid;
     GrdRemessa->setObjectName(QStringLiteral("GrdRemessa"));
     GrdRemessa->setModel(modelo_);
+    // Enter on a row asks for its protocol, as the button does.
+    connect(GrdRemessa, &DataGrid::enterPressed, BtnProtocolo, &QPushButton::click);
     GrdRemessa->horizontalHeader()->setSectionsClickable(false); // newest first, always
     GrdRemessa->setColumnHidden(ColCompetencia, true);
     GrdRemessa->setColumnHidden(ColTipo, true);

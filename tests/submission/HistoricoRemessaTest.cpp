@@ -324,6 +324,17 @@ TEST_F(HistoricoRemessaTeste, AJanelaDasGeradasListaEImprimeOProtocoloDaLinhaEsc
         EXPECT_TRUE(manha.contains(QString::fromUtf8(contagem))) << contagem;
     EXPECT_FALSE(manha.contains("*** SEM MOVIMENTO ***"));
 
+    // Enter on a row of the list does what a click on "Protocolo" does.
+    janela.GrdRemessa->setFocus();
+    janela.GrdRemessa->selectRow(0);
+    QStringList pelaTecla;
+    ComJanelasModais<TFrmRelProtocolo>([&] { QTest::keyClick(janela.GrdRemessa, Qt::Key_Return); },
+                                       [&](TFrmRelProtocolo& previa) {
+                                           pelaTecla = linhasDoProtocolo(previa.relatorio());
+                                           previa.close();
+                                       });
+    EXPECT_TRUE(pelaTecla.contains("Data/Hora: 05/04/2024 16:40:30")) << pelaTecla.join('\n').toStdString();
+
     // A row removed since the list was read prints nothing.
     dm.QIRO01().execute("DELETE FROM TB_REMESSA WHERE DT_CMPT = '202403' AND HR_REMESSA = '23:00:00'");
     dm.QIRO01().transaction().commit();
