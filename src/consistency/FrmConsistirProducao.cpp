@@ -63,7 +63,10 @@ TFrmConsistirProducao::TFrmConsistirProducao(TDMQIRO01& dm, QWidget* parent) : T
     BtnErro->hide();
     connect(BtnParar, &QPushButton::clicked, this, &TFrmConsistirProducao::parar);
     connect(BtnErro, &QPushButton::clicked, this, &TFrmConsistirProducao::erros);
-    setFocusProxy(MskCMPT); // the competence is typed first
+    // Tab in the order the controls are seen, every button included; the competence is typed first.
+    QWidget* ordem[] = {MskCMPT, RbTodos, RbNovoAlterado, BtnConfirmar, BtnParar, BtnErro, BtnFechar};
+    for (size_t i = 1; i < std::size(ordem); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
     MskCMPT->setFocus();
     resize(560, 460);
 }

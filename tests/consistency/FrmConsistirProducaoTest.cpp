@@ -90,3 +90,21 @@ TEST_F(JanelaVerificacaoTeste, UmSinalNoMeioDaVerificacaoDesfazTudoEEncerraOProg
     const QString lido = QString::fromUtf8(isql.readAllStandardOutput()).simplified();
     EXPECT_TRUE(lido.contains("ALTERADOS 0") && lido.contains("ERROS 0")) << lido.toStdString();
 }
+
+// From the competence, Tab reaches every control of the window in the order it is seen, the
+// buttons included, and comes back round.
+TEST_F(JanelaVerificacaoTeste, OTabPassaPorTodosOsBotoesNaOrdemEmQueAparecem)
+{
+    TFrmConsistirProducao j(dm);
+    ASSERT_TRUE(showActive(j));
+    j.MskCMPT->setText("032024");
+    j.BtnConfirmar->click(); // with errors found: "Erros" is shown too
+    ASSERT_TRUE(j.BtnErro->isVisible());
+    j.MskCMPT->setFocus(Qt::TabFocusReason);
+    QStringList percurso;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        percurso << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(percurso, (QStringList{"RbTodos", "BtnOk", "BtnErro", "BtnFechar", "MskCMPT", "RbTodos", "BtnOk", "BtnErro"}));
+}
