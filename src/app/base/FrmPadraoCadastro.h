@@ -30,7 +30,6 @@ public:
     explicit TFrmPadraoCadastro(QWidget* parent = nullptr);
 
     bool isEnteringNewRow() const { return enteringNewRow_; }
-    bool hasUnsavedChanges() const { return unsaved_; }
 
     QPushButton* BtnNovo;
     QPushButton* BtnGravar;
