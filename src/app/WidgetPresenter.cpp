@@ -1,12 +1,14 @@
 #include "app/WidgetPresenter.h"
 
 #include "app/Interrupcao.h"
+#include "app/base/Ativacao.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -44,7 +46,8 @@ MessageButton WidgetPresenter::message(const MessageBoxRequest& request)
     // A program that a signal is ending asks nothing and tells nothing.
     if (Interrupcao::Pedida())
         return request.refusal();
-    QMessageBox box(iconOf(request.icon), request.title, request.text, QMessageBox::NoButton, QApplication::activeWindow());
+    const QPointer<QWidget> ativa = QApplication::activeWindow();
+    QMessageBox box(iconOf(request.icon), request.title, request.text, QMessageBox::NoButton, ativa);
     for (MessageButton wanted : request.buttons)
         for (const Botao& b : botoes)
             if (b.button == wanted)
@@ -54,6 +57,7 @@ MessageButton WidgetPresenter::message(const MessageBoxRequest& request)
             if (b.button == *request.preselected)
                 box.setDefaultButton(b.standard);
     box.exec();
+    DevolverAtivacao(ativa);
     const auto pressed = box.standardButton(box.clickedButton());
     for (const Botao& b : botoes)
         if (b.standard == pressed)
@@ -64,7 +68,8 @@ MessageButton WidgetPresenter::message(const MessageBoxRequest& request)
 
 QString WidgetPresenter::chooseFile(const FileDialogRequest& request)
 {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialPath, request.filter);
+    const QPointer<QWidget> ativa = QApplication::activeWindow();
+    QFileDialog dialog(ativa, request.title, request.initialPath, request.filter);
     dialog.setOption(QFileDialog::ReadOnly, false);
     if (request.mode == FileDialogRequest::Mode::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -74,7 +79,9 @@ QString WidgetPresenter::chooseFile(const FileDialogRequest& request)
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const bool escolhido = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    DevolverAtivacao(ativa);
+    if (!escolhido)
         return {};
     return dialog.selectedFiles().constFirst();
 }

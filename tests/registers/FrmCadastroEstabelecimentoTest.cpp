@@ -1,6 +1,7 @@
 #include "CadastroFixture.h"
 
 #include "app/FrmPrincipal.h"
+#include "app/WidgetPresenter.h"
 #include "app/base/MaskEdit.h"
 #include "app/base/WindowTesting.h"
 #include "registers/FrmCadastroEstabelecimento.h"
@@ -88,6 +89,34 @@ TEST_F(EstabelecimentoTest, FirstSaveEnablesTheMainWindowAtOnce)
     EXPECT_EQ(linha["DS_BAIRRO"].toString(), "CENTRO");
     EXPECT_EQ(linha["CO_CEP"].toString(), "01001000");
     EXPECT_EQ(linha["CO_MUNICIPIO"].toString(), "355030");
+}
+
+// The clerk types on after a warning: the Enter that closes the box is not also taken by the
+// window, and the focus is back where the warning leaves it, whether the field holds it (CNPJ) or
+// the warning lets the clerk move on (district).
+TEST_F(EstabelecimentoTest, KeysAfterAWarningLandInTheirOwnFields)
+{
+    WidgetPresenter boxes;
+    ScopedPresenter real(boxes);
+    TFrmCadastroEstabelecimento janela(dm, {});
+    ASSERT_TRUE(showActive(janela));
+
+    entrar(janela.EdtCnpj);
+    Teclado clerk;
+    clerk.texto("11222333000182").tecla(Qt::Key_Return).tecla(Qt::Key_Return);
+    clerk.texto("11222333000181").tecla(Qt::Key_Return); // typed over the refused one
+    clerk.texto("RUA DAS FLORES").tecla(Qt::Key_Return).texto("120").tecla(Qt::Key_Return);
+    clerk.texto("123").tecla(Qt::Key_Return).tecla(Qt::Key_Return);
+    clerk.texto("01001000").tecla(Qt::Key_Return);
+    ASSERT_TRUE(clerk.digitar());
+
+    EXPECT_EQ(janela.EdtCnpj->displayText(), "11.222.333/0001-81");
+    EXPECT_EQ(janela.EdtLogradouro->text(), "RUA DAS FLORES");
+    EXPECT_EQ(janela.EdtNumero->text(), "120");
+    EXPECT_EQ(janela.EdtBairro->text(), "123");
+    EXPECT_EQ(janela.EdtCep->displayText(), "01001-000");
+    EXPECT_EQ(QApplication::focusWidget(), janela.EdtMunicipio) << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(EstabelecimentoTest, FieldWarningsWhenLeavingAndNoneTowardsCancelar)

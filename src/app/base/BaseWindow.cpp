@@ -1,5 +1,7 @@
 #include "app/base/BaseWindow.h"
 
+#include "app/base/Ativacao.h"
+
 #include <QLabel>
 
 #include <QAbstractItemView>
@@ -136,6 +138,13 @@ void BaseWindow::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (centredOnScreen_)
         centreOnScreen(this);
+}
+
+void BaseWindow::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous() && parentWidget())
+        DevolverAtivacao(parentWidget()->window());
 }
 
 void centreOnScreen(QWidget* window)
