@@ -38,7 +38,7 @@ QStringList Linha(const CampoLayout& campo)
 
 QString Resumo(const LayoutArquivo& layout)
 {
-    QString resumo = QStringLiteral("Arquivo: %1 — %2 posições por linha").arg(TextoLayout(layout.arquivo)).arg(layout.largura());
+    QString resumo = QStringLiteral("%1 — %2 posições por linha").arg(TextoLayout(layout.arquivo)).arg(layout.largura());
     if (const int consolidado = layout.larguraConsolidado())
         resumo += QStringLiteral("; atendimento consolidado: posições 1 a %1").arg(consolidado);
     return resumo;

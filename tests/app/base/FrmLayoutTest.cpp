@@ -52,7 +52,7 @@ TEST(TFrmLayout, ShowsTheTableOfEachFile)
     janela.CmbArquivo->setCurrentIndex(2);
     EXPECT_EQ(linhaDaGrade(*janela.GrdCampos, 21),
               (QStringList{"Nome do paciente", "206", "70", "brancos à direita", "Lido em maiúsculas sem acentos"}));
-    EXPECT_EQ(janela.LbResumo->text(), QString::fromUtf8("Arquivo: Arquivo texto, uma linha por atendimento, sem cabeçalho — "
+    EXPECT_EQ(janela.LbResumo->text(), QString::fromUtf8("Arquivo texto, uma linha por atendimento, sem cabeçalho — "
                                                          "609 posições por linha; atendimento consolidado: posições 1 a 38"));
 }
 
