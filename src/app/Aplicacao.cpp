@@ -4,6 +4,7 @@
 #include "app/FrmConfiguracao.h"
 #include "app/FrmPrincipal.h"
 #include "app/InicioPrograma.h"
+#include "app/base/FrmLayout.h"
 #include "app/base/FrmLeiame.h"
 #include "app/base/FrmSobre.h"
 #include "app/base/ReadMe.h"
@@ -64,6 +65,10 @@ void Aplicacao::definirComandosDoSistema()
     p.DefinirComando("CopiaSeguranca", [copiaSeguranca] { copiaSeguranca(OperacaoCopia::Backup); });
     p.DefinirComando("AjudaLeiame", [this] {
         TFrmLeiame janela(readMeFolder(dm_.PastaSistema, QCoreApplication::applicationDirPath()), principal_.get());
+        janela.exec();
+    });
+    p.DefinirComando("AjudaLayout", [this] {
+        TFrmLayout janela(principal_.get());
         janela.exec();
     });
     p.DefinirComando("AjudaSobre", [this] {

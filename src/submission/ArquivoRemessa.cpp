@@ -14,8 +14,12 @@ namespace {
 
 const QString kZero = QStringLiteral("0");
 const QString kEspaco = QStringLiteral(" ");
-constexpr int kLarguraDnv = 32;
-constexpr int kMaximoDnvs = 5;
+
+// The submission layout's field of a column.
+consteval const CampoLayout& remessa(std::string_view coluna)
+{
+    return Layouts::Remessa.campo(coluna);
+}
 
 // The stored form of a column kept as null when its value is all zeros.
 QString nuloSeZeros(const QString& valor)
@@ -29,9 +33,9 @@ QString limpo(const QString& valor)
     return UFuncoes::RemoverPontuacao(valor).trimmed();
 }
 
-QString zeroEsquerda(const QString& valor, int largura)
+QString zeroEsquerda(const QString& valor, const CampoLayout& campo)
 {
-    return CompletarEsquerda(valor, largura, kZero);
+    return CompletarEsquerda(valor, campo.tamanho, kZero);
 }
 
 QDate semDiaZero(const QDate& data)
@@ -45,26 +49,26 @@ class Leitura
 public:
     explicit Leitura(const QString& linha) : linha_(linha) {}
 
-    QString texto(int posicao, int largura) const { return Campo(linha_, posicao, largura); }
+    QString texto(const CampoLayout& campo) const { return Campo(linha_, campo); }
 
-    qint64 numero(const char* campo, int posicao, int largura)
+    qint64 numero(const CampoLayout& campo)
     {
-        const QString t = texto(posicao, largura);
+        const QString t = texto(campo);
         if (!std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
-            falhar(QStringLiteral("O VALOR DE %1 (%2) NÃO É UM NÚMERO!").arg(QLatin1String(campo), t));
+            falhar(QStringLiteral("O VALOR DE %1 (%2) NÃO É UM NÚMERO!").arg(TextoLayout(campo.coluna), t));
             return 0;
         }
         return t.isEmpty() ? 0 : t.toLongLong();
     }
 
-    QDate data(const char* campo, int posicao)
+    QDate data(const CampoLayout& campo)
     {
-        const QString t = texto(posicao, 8);
+        const QString t = texto(campo);
         if (UFuncoes::SoZeros(t) || t == ArquivoRemessa::DataNaoInformada)
             return {};
         const QDate d = QDate::fromString(t, QStringLiteral("ddMMyyyy"));
         if (!d.isValid())
-            falhar(QStringLiteral("O VALOR DE %1 (%2) NÃO É UMA DATA!").arg(QLatin1String(campo), t));
+            falhar(QStringLiteral("O VALOR DE %1 (%2) NÃO É UMA DATA!").arg(TextoLayout(campo.coluna), t));
         return d;
     }
 
@@ -84,8 +88,9 @@ private:
 QStringList lerDnvs(const QString& linha)
 {
     QStringList dnvs;
-    for (int i = 0; i < kMaximoDnvs; ++i) {
-        const QString bloco = linha.mid(340 + i * kLarguraDnv, kLarguraDnv);
+    constexpr int inicio = remessa("NU_DNV").inicio - 1;
+    for (int i = 0; i < Layouts::MaximoDnvs; ++i) {
+        const QString bloco = linha.mid(inicio + i * Layouts::LarguraDnv, Layouts::LarguraDnv);
         if (UFuncoes::SoZeros(bloco)) // the block's fill: no further declaration
             break;
         dnvs << bloco.trimmed();
@@ -95,95 +100,112 @@ QStringList lerDnvs(const QString& linha)
 
 } // namespace
 
-MontagemLinha::MontagemLinha(QString registro) : registro_(std::move(registro)) {}
+MontagemLinha::MontagemLinha(const LayoutArquivo& layout, QString registro)
+    : layout_(layout), registro_(std::move(registro))
+{
+}
 
-bool MontagemLinha::cabe(const char* campo, qsizetype tamanho, int largura)
+const CampoLayout* MontagemLinha::proximo(std::string_view coluna)
+{
+    if (!erro_.isEmpty())
+        return nullptr;
+    if (indice_ >= layout_.campos.size() || layout_.campos[indice_].coluna != coluna) {
+        erro_ = QStringLiteral("%1: O CAMPO %2 NÃO É O DA POSIÇÃO %3 DO LAYOUT!")
+                    .arg(registro_, TextoLayout(coluna))
+                    .arg(linha_.size() + 1);
+        return nullptr;
+    }
+    return &layout_.campos[indice_++];
+}
+
+bool MontagemLinha::cabe(const CampoLayout& campo, qsizetype tamanho, int largura)
 {
     if (!erro_.isEmpty())
         return false;
     if (tamanho <= largura)
         return true;
     erro_ = QStringLiteral("%1: O VALOR DE %2 NÃO CABE NAS %3 POSIÇÕES DO ARQUIVO!")
-                .arg(registro_, QLatin1String(campo))
+                .arg(registro_, TextoLayout(campo.coluna))
                 .arg(largura);
     return false;
 }
 
-MontagemLinha& MontagemLinha::ComoEsta(const char* campo, const QString& valor, int largura)
+void MontagemLinha::exato(const CampoLayout& campo, const QString& valor)
 {
-    if (cabe(campo, valor.size(), largura) && valor.size() < largura)
+    if (cabe(campo, valor.size(), campo.tamanho) && valor.size() < campo.tamanho)
         erro_ = QStringLiteral("%1: O VALOR DE %2 NÃO OCUPA AS %3 POSIÇÕES DO ARQUIVO!")
-                    .arg(registro_, QLatin1String(campo))
-                    .arg(largura);
+                    .arg(registro_, TextoLayout(campo.coluna))
+                    .arg(campo.tamanho);
     if (erro_.isEmpty())
         linha_ += valor;
-    return *this;
 }
 
-MontagemLinha& MontagemLinha::ZeroEsquerda(const char* campo, const QString& valor, int largura)
+MontagemLinha& MontagemLinha::Texto(std::string_view coluna, const QString& valor)
 {
-    if (cabe(campo, valor.trimmed().size(), largura))
-        linha_ += CompletarEsquerda(valor, largura, kZero);
+    const CampoLayout* campo = proximo(coluna);
+    if (!campo)
+        return *this;
+    const auto preencher = [&](auto completar, const QString& com) {
+        if (cabe(*campo, valor.trimmed().size(), campo->tamanho))
+            linha_ += completar(valor, campo->tamanho, com);
+    };
+    switch (campo->preenchimento) {
+    case Preenchimento::ZeroEsquerda: preencher(CompletarEsquerda, kZero); break;
+    case Preenchimento::ZeroDireita: preencher(CompletarDireita, kZero); break;
+    case Preenchimento::EspacoDireita: preencher(CompletarDireita, kEspaco); break;
+    case Preenchimento::EspacoEsquerda: preencher(CompletarEsquerda, kEspaco); break;
+    default: exato(*campo, valor); break;
+    }
     return *this;
 }
 
-MontagemLinha& MontagemLinha::ZeroDireita(const char* campo, const QString& valor, int largura)
-{
-    if (cabe(campo, valor.trimmed().size(), largura))
-        linha_ += CompletarDireita(valor, largura, kZero);
-    return *this;
-}
-
-MontagemLinha& MontagemLinha::EspacoDireita(const char* campo, const QString& valor, int largura)
-{
-    if (cabe(campo, valor.trimmed().size(), largura))
-        linha_ += CompletarDireita(valor, largura, kEspaco);
-    return *this;
-}
-
-MontagemLinha& MontagemLinha::Numero(const char* campo, qint64 valor, int largura)
+MontagemLinha& MontagemLinha::Numero(std::string_view coluna, qint64 valor)
 {
     // A sign has no place in the layout: a negative value does not fit any width.
-    if (cabe(campo, valor < 0 ? largura + 1 : QString::number(valor).size(), largura))
-        linha_ += CompletarEsquerda(QString::number(valor), largura, kZero);
+    if (valor >= 0)
+        return Texto(coluna, QString::number(valor));
+    if (const CampoLayout* campo = proximo(coluna))
+        cabe(*campo, campo->tamanho + 1, campo->tamanho);
     return *this;
 }
 
-QString MontagemLinha::Data(const QDate& data, const QString& semData)
+MontagemLinha& MontagemLinha::Data(std::string_view coluna, const QDate& data, const QString& semData)
 {
-    return data.isValid() ? data.toString(QStringLiteral("ddMMyyyy")) : semData;
+    const CampoLayout* campo = proximo(coluna);
+    if (!campo)
+        return *this;
+    const QString formato = campo->preenchimento == Preenchimento::DataAnoMesDia ? QStringLiteral("yyyyMMdd")
+                                                                                  : QStringLiteral("ddMMyyyy");
+    exato(*campo, data.isValid() ? data.toString(formato) : semData);
+    return *this;
 }
 
-MontagemLinha& MontagemLinha::Data(const char* campo, const QDate& data, const QString& semData)
+MontagemLinha& MontagemLinha::Paciente(const PacienteArquivo& p, const QString& semData)
 {
-    return ComoEsta(campo, Data(data, semData), 8);
-}
-
-MontagemLinha& MontagemLinha::Paciente(const PacienteArquivo& p, const QString& nascimento)
-{
-    return ZeroEsquerda("NU_QEV", p.qev, 15)
-        .EspacoDireita("NO_PACIENTE", p.nome, 70)
-        .ComoEsta("DT_NASCIMENTO", nascimento, 8)
-        .ZeroEsquerda("TP_SEXO", p.sexo, 1)
-        .EspacoDireita("DS_LOGRADOURO", p.logradouro, 25)
-        .EspacoDireita("NU_LOGRADOURO", p.numero, 5)
-        .EspacoDireita("DS_COMPLEMENTO", p.complemento, 15)
-        .ZeroEsquerda("CO_CEP", p.cep, 8)
-        .ZeroEsquerda("CO_MUNICIPIO", p.municipio, 6)
-        .ZeroEsquerda("SG_UF", p.uf, 2);
+    return Texto("NU_QEV", p.qev)
+        .Texto("NO_PACIENTE", p.nome)
+        .Data("DT_NASCIMENTO", p.nascimento, semData)
+        .Texto("TP_SEXO", p.sexo)
+        .Texto("DS_LOGRADOURO", p.logradouro)
+        .Texto("NU_LOGRADOURO", p.numero)
+        .Texto("DS_COMPLEMENTO", p.complemento)
+        .Texto("CO_CEP", p.cep)
+        .Texto("CO_MUNICIPIO", p.municipio)
+        .Texto("SG_UF", p.uf);
 }
 
 MontagemLinha& MontagemLinha::Dnvs(const QStringList& dnvs)
 {
-    if (!cabe("NU_DNV", dnvs.size() * kLarguraDnv, kMaximoDnvs * kLarguraDnv))
+    const CampoLayout* campo = proximo("NU_DNV");
+    if (!campo || !cabe(*campo, dnvs.size() * Layouts::LarguraDnv, campo->tamanho))
         return *this;
     QString bloco;
     for (const QString& dnv : dnvs) {
-        if (!cabe("NU_DNV", dnv.trimmed().size(), kLarguraDnv))
+        if (!cabe(*campo, dnv.trimmed().size(), Layouts::LarguraDnv))
             return *this;
-        bloco += CompletarDireita(dnv, kLarguraDnv, kEspaco);
+        bloco += CompletarDireita(dnv, Layouts::LarguraDnv, kEspaco);
     }
-    linha_ += bloco + QString(kMaximoDnvs * kLarguraDnv - bloco.size(), u'0');
+    linha_ += bloco + QString(campo->tamanho - bloco.size(), u'0');
     return *this;
 }
 
@@ -198,47 +220,47 @@ namespace ArquivoRemessa {
 
 LinhaGerada Cabecalho(const QString& competencia, const QString& vrak, bool comMovimento)
 {
-    return MontagemLinha(QStringLiteral("CABEÇALHO"))
-        .ComoEsta("HEADER", comMovimento ? QStringLiteral("HEADER1") : QStringLiteral("HEADER0"), 7)
-        .ComoEsta("DT_CMPT", competencia, 6)
-        .ComoEsta("CO_VRAK", vrak, 7)
-        .ComoEsta("VERSAO", Programa::Versao().remove(u'.'), 4)
+    return MontagemLinha(Layouts::RemessaCabecalho, QStringLiteral("CABEÇALHO"))
+        .Texto("HEADER", comMovimento ? QStringLiteral("HEADER1") : QStringLiteral("HEADER0"))
+        .Texto("DT_CMPT", competencia)
+        .Texto("CO_VRAK", vrak)
+        .Texto("VERSAO", Programa::Versao().remove(u'.'))
         .Resultado();
 }
 
 LinhaGerada Linha(const AtendimentoArquivo& a)
 {
-    MontagemLinha m(QStringLiteral("ATENDIMENTO %1").arg(a.sequencial));
-    m.ComoEsta("TP_ATENDIMENTO", a.tipo, 1)
-        .ZeroEsquerda("DT_CMPT", a.competencia, 6)
-        .ZeroEsquerda("CO_PROCEDIMENTO", a.procedimento, 10)
-        .Numero("QT_ATENDIMENTO", a.quantidade, 6)
-        .ZeroEsquerda("CO_FONTE_REMUNERACAO", a.fonte, 2)
-        .ZeroEsquerda("CO_OPERADORA", a.operadora, 6);
+    MontagemLinha m(Layouts::Remessa, QStringLiteral("ATENDIMENTO %1").arg(a.sequencial));
+    m.Texto("TP_ATENDIMENTO", a.tipo)
+        .Texto("DT_CMPT", a.competencia)
+        .Texto("CO_PROCEDIMENTO", a.procedimento)
+        .Numero("QT_ATENDIMENTO", a.quantidade)
+        .Texto("CO_FONTE_REMUNERACAO", a.fonte)
+        .Texto("CO_OPERADORA", a.operadora);
     if (a.consolidado())
         return m.Resultado();
 
     // The death document goes with the reason as written, so that a reader of the line agrees.
-    const QString motivo = CompletarDireita(a.motivoSaida, 2, kZero);
+    const QString motivo = CompletarDireita(a.motivoSaida, remessa("CO_MOTIVO_SAIDA").tamanho, kZero);
     PacienteArquivo p = a.paciente.value_or(PacienteArquivo{});
-    p.nome = p.nome.left(70);
+    p.nome = p.nome.left(remessa("NO_PACIENTE").tamanho);
     m.Data("DT_ADMISSAO", a.admissao, DataNaoInformada)
         .Data("DT_SAIDA", a.saida, DataNaoInformada)
-        .ZeroEsquerda("CO_MODALIDADE", a.modalidade, 2)
-        .ZeroDireita("CO_MOTIVO_SAIDA", a.motivoSaida, 2)
-        .Numero("QT_DIAS", a.diasUti > 999 ? 0 : a.diasUti, 3) // "000" where the days do not fit
-        .EspacoDireita("CO_CID_PRINCIPAL", a.cidPrincipal, 4)
-        .EspacoDireita("CO_CID_SECUNDARIO", a.cidSecundario, 4)
-        .ZeroEsquerda("NU_CNPJ", a.cnpj, 14)
-        .ZeroEsquerda("NU_CNPJ_FONTE_REMUNERACAO", a.cnpjFonte, 14)
-        .EspacoDireita("CO_BENEFICIARIO", limpo(a.beneficiario), 30)
-        .EspacoDireita("NU_DOCUMENTO_OBITO", MotivoDeObito(motivo) ? limpo(a.documentoObito) : QString(), 32)
-        .EspacoDireita("NU_TISS", limpo(a.tiss), 20)
-        .ZeroEsquerda("NU_PRONTUARIO", a.prontuario, 12)
-        .Paciente(p, MontagemLinha::Data(p.nascimento, DataNaoInformada))
-        .ZeroDireita("QT_REGISTRO_CIVIL", QString::number(a.registrosCivis.value_or(0)), 1)
+        .Texto("CO_MODALIDADE", a.modalidade)
+        .Texto("CO_MOTIVO_SAIDA", a.motivoSaida)
+        .Numero("QT_DIAS", a.diasUti > 999 ? 0 : a.diasUti) // "000" where the days do not fit
+        .Texto("CO_CID_PRINCIPAL", a.cidPrincipal)
+        .Texto("CO_CID_SECUNDARIO", a.cidSecundario)
+        .Texto("NU_CNPJ", a.cnpj)
+        .Texto("NU_CNPJ_FONTE_REMUNERACAO", a.cnpjFonte)
+        .Texto("CO_BENEFICIARIO", limpo(a.beneficiario))
+        .Texto("NU_DOCUMENTO_OBITO", MotivoDeObito(motivo) ? limpo(a.documentoObito) : QString())
+        .Texto("NU_TISS", limpo(a.tiss))
+        .Texto("NU_PRONTUARIO", a.prontuario)
+        .Paciente(p, DataNaoInformada)
+        .Numero("QT_REGISTRO_CIVIL", a.registrosCivis.value_or(0))
         .Dnvs(a.dnvs)
-        .EspacoDireita("DS_PROCEDIMENTO_GENERICO", a.descricaoGenerico, 100);
+        .Texto("DS_PROCEDIMENTO_GENERICO", a.descricaoGenerico);
     return m.Resultado();
 }
 
@@ -246,41 +268,41 @@ AtendimentoLido Ler(const QString& linha)
 {
     Leitura l(linha);
     AtendimentoArquivo a;
-    a.tipo = l.texto(1, 1);
-    a.competencia = l.texto(2, 6);
-    a.procedimento = zeroEsquerda(l.texto(8, 10), 10);
-    a.quantidade = l.numero("QT_ATENDIMENTO", 18, 6);
-    a.fonte = zeroEsquerda(l.texto(24, 2), 2);
-    a.operadora = nuloSeZeros(l.texto(26, 6));
+    a.tipo = l.texto(remessa("TP_ATENDIMENTO"));
+    a.competencia = l.texto(remessa("DT_CMPT"));
+    a.procedimento = zeroEsquerda(l.texto(remessa("CO_PROCEDIMENTO")), remessa("CO_PROCEDIMENTO"));
+    a.quantidade = l.numero(remessa("QT_ATENDIMENTO"));
+    a.fonte = zeroEsquerda(l.texto(remessa("CO_FONTE_REMUNERACAO")), remessa("CO_FONTE_REMUNERACAO"));
+    a.operadora = nuloSeZeros(l.texto(remessa("CO_OPERADORA")));
     if (!a.consolidado()) {
-        a.admissao = l.data("DT_ADMISSAO", 32);
-        a.saida = l.data("DT_SAIDA", 40);
-        a.modalidade = l.texto(48, 2);
-        a.motivoSaida = l.texto(50, 2);
-        a.diasUti = int(l.numero("QT_DIAS", 52, 3));
-        a.cidPrincipal = nuloSeZeros(l.texto(55, 4));
-        a.cidSecundario = nuloSeZeros(l.texto(59, 4));
-        a.cnpj = nuloSeZeros(l.texto(63, 14));
-        a.cnpjFonte = nuloSeZeros(l.texto(77, 14));
-        a.beneficiario = nuloSeZeros(limpo(l.texto(91, 30)));
-        a.documentoObito = MotivoDeObito(a.motivoSaida) ? nuloSeZeros(l.texto(121, 32)) : QString();
-        a.tiss = nuloSeZeros(l.texto(153, 20));
-        a.prontuario = zeroEsquerda(l.texto(173, 12), 12);
+        a.admissao = l.data(remessa("DT_ADMISSAO"));
+        a.saida = l.data(remessa("DT_SAIDA"));
+        a.modalidade = l.texto(remessa("CO_MODALIDADE"));
+        a.motivoSaida = l.texto(remessa("CO_MOTIVO_SAIDA"));
+        a.diasUti = int(l.numero(remessa("QT_DIAS")));
+        a.cidPrincipal = nuloSeZeros(l.texto(remessa("CO_CID_PRINCIPAL")));
+        a.cidSecundario = nuloSeZeros(l.texto(remessa("CO_CID_SECUNDARIO")));
+        a.cnpj = nuloSeZeros(l.texto(remessa("NU_CNPJ")));
+        a.cnpjFonte = nuloSeZeros(l.texto(remessa("NU_CNPJ_FONTE_REMUNERACAO")));
+        a.beneficiario = nuloSeZeros(limpo(l.texto(remessa("CO_BENEFICIARIO"))));
+        a.documentoObito = MotivoDeObito(a.motivoSaida) ? nuloSeZeros(l.texto(remessa("NU_DOCUMENTO_OBITO"))) : QString();
+        a.tiss = nuloSeZeros(l.texto(remessa("NU_TISS")));
+        a.prontuario = zeroEsquerda(l.texto(remessa("NU_PRONTUARIO")), remessa("NU_PRONTUARIO"));
         PacienteArquivo p;
-        p.qev = nuloSeZeros(l.texto(185, 15));
-        p.nome = l.texto(200, 70);
-        p.nascimento = l.data("DT_NASCIMENTO", 270);
-        p.sexo = l.texto(278, 1);
-        p.logradouro = l.texto(279, 25);
-        p.numero = nuloSeZeros(l.texto(304, 5));
-        p.complemento = nuloSeZeros(l.texto(309, 15));
-        p.cep = l.texto(324, 8);
-        p.municipio = l.texto(332, 6);
-        p.uf = l.texto(338, 2);
+        p.qev = nuloSeZeros(l.texto(remessa("NU_QEV")));
+        p.nome = l.texto(remessa("NO_PACIENTE"));
+        p.nascimento = l.data(remessa("DT_NASCIMENTO"));
+        p.sexo = l.texto(remessa("TP_SEXO"));
+        p.logradouro = l.texto(remessa("DS_LOGRADOURO"));
+        p.numero = nuloSeZeros(l.texto(remessa("NU_LOGRADOURO")));
+        p.complemento = nuloSeZeros(l.texto(remessa("DS_COMPLEMENTO")));
+        p.cep = l.texto(remessa("CO_CEP"));
+        p.municipio = l.texto(remessa("CO_MUNICIPIO"));
+        p.uf = l.texto(remessa("SG_UF"));
         a.paciente = p;
-        a.registrosCivis = int(l.numero("QT_REGISTRO_CIVIL", 340, 1));
+        a.registrosCivis = int(l.numero(remessa("QT_REGISTRO_CIVIL")));
         a.dnvs = lerDnvs(linha);
-        a.descricaoGenerico = l.texto(501, 100);
+        a.descricaoGenerico = l.texto(remessa("DS_PROCEDIMENTO_GENERICO"));
     }
     if (!l.erro().isEmpty())
         return {{}, l.erro()};
@@ -291,44 +313,44 @@ AtendimentoArquivo Normalizar(const AtendimentoArquivo& a)
 {
     AtendimentoArquivo n;
     n.tipo = a.tipo.trimmed();
-    n.competencia = zeroEsquerda(a.competencia, 6);
-    n.procedimento = zeroEsquerda(a.procedimento, 10);
+    n.competencia = zeroEsquerda(a.competencia, remessa("DT_CMPT"));
+    n.procedimento = zeroEsquerda(a.procedimento, remessa("CO_PROCEDIMENTO"));
     n.quantidade = a.quantidade;
-    n.fonte = zeroEsquerda(a.fonte, 2);
-    n.operadora = nuloSeZeros(zeroEsquerda(a.operadora, 6));
+    n.fonte = zeroEsquerda(a.fonte, remessa("CO_FONTE_REMUNERACAO"));
+    n.operadora = nuloSeZeros(zeroEsquerda(a.operadora, remessa("CO_OPERADORA")));
     if (a.consolidado())
         return n;
 
     n.admissao = semDiaZero(a.admissao);
     n.saida = semDiaZero(a.saida);
-    n.modalidade = zeroEsquerda(a.modalidade, 2);
-    n.motivoSaida = CompletarDireita(a.motivoSaida, 2, kZero);
+    n.modalidade = zeroEsquerda(a.modalidade, remessa("CO_MODALIDADE"));
+    n.motivoSaida = CompletarDireita(a.motivoSaida, remessa("CO_MOTIVO_SAIDA").tamanho, kZero);
     n.diasUti = a.diasUti > 999 ? 0 : a.diasUti;
     n.cidPrincipal = nuloSeZeros(a.cidPrincipal);
     n.cidSecundario = nuloSeZeros(a.cidSecundario);
-    n.cnpj = nuloSeZeros(zeroEsquerda(a.cnpj, 14));
-    n.cnpjFonte = nuloSeZeros(zeroEsquerda(a.cnpjFonte, 14));
+    n.cnpj = nuloSeZeros(zeroEsquerda(a.cnpj, remessa("NU_CNPJ")));
+    n.cnpjFonte = nuloSeZeros(zeroEsquerda(a.cnpjFonte, remessa("NU_CNPJ_FONTE_REMUNERACAO")));
     n.beneficiario = nuloSeZeros(limpo(a.beneficiario));
     n.documentoObito = MotivoDeObito(n.motivoSaida) ? nuloSeZeros(limpo(a.documentoObito)) : QString();
     n.tiss = nuloSeZeros(limpo(a.tiss));
-    n.prontuario = zeroEsquerda(a.prontuario, 12);
+    n.prontuario = zeroEsquerda(a.prontuario, remessa("NU_PRONTUARIO"));
     const PacienteArquivo p = a.paciente.value_or(PacienteArquivo{});
     PacienteArquivo np;
-    np.qev = nuloSeZeros(zeroEsquerda(p.qev, 15));
-    np.nome = p.nome.left(70).trimmed();
+    np.qev = nuloSeZeros(zeroEsquerda(p.qev, remessa("NU_QEV")));
+    np.nome = p.nome.left(remessa("NO_PACIENTE").tamanho).trimmed();
     np.nascimento = semDiaZero(p.nascimento);
-    np.sexo = zeroEsquerda(p.sexo, 1);
+    np.sexo = zeroEsquerda(p.sexo, remessa("TP_SEXO"));
     np.logradouro = p.logradouro.trimmed();
     np.numero = nuloSeZeros(p.numero);
     np.complemento = nuloSeZeros(p.complemento);
-    np.cep = zeroEsquerda(p.cep, 8);
-    np.municipio = zeroEsquerda(p.municipio, 6);
-    np.uf = zeroEsquerda(p.uf, 2);
+    np.cep = zeroEsquerda(p.cep, remessa("CO_CEP"));
+    np.municipio = zeroEsquerda(p.municipio, remessa("CO_MUNICIPIO"));
+    np.uf = zeroEsquerda(p.uf, remessa("SG_UF"));
     n.paciente = np;
     n.registrosCivis = a.registrosCivis.value_or(0);
     for (const QString& dnv : a.dnvs) {
         const QString t = dnv.trimmed();
-        if (t.size() == 32 && UFuncoes::SoZeros(t)) // cannot be told from the block's fill
+        if (t.size() == Layouts::LarguraDnv && UFuncoes::SoZeros(t)) // cannot be told from the block's fill
             break;
         n.dnvs << t;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/LayoutsArquivos.h"
 #include "files/LeitorLinhas.h"
 #include "submission/AtendimentoArquivo.h"
 
@@ -28,34 +29,36 @@ struct AtendimentoLido
     bool ok() const { return erro.isEmpty(); }
 };
 
-// Builds a fixed-width line field by field. A value wider than its field is neither cut nor let
-// to push the fields after it out of their columns: the first such value becomes the error, named
-// by the record and the column, and no line is handed out.
+// Builds a line of a layout field by field, in the layout's order, each field filled as its table
+// says. A value wider than its field is neither cut nor let to push the fields after it out of
+// their columns: the first such value becomes the error, named by the record and the column, and
+// no line is handed out. A field named out of the layout's order is an error too, so a writer
+// cannot drift from the table it writes.
 class MontagemLinha
 {
 public:
     // `registro` opens the error text: "ATENDIMENTO 12", "CABEÇALHO".
-    explicit MontagemLinha(QString registro);
+    MontagemLinha(const LayoutArquivo& layout, QString registro);
 
-    MontagemLinha& ComoEsta(const char* campo, const QString& valor, int largura); // exactly that wide
-    MontagemLinha& ZeroEsquerda(const char* campo, const QString& valor, int largura);
-    MontagemLinha& ZeroDireita(const char* campo, const QString& valor, int largura);
-    MontagemLinha& EspacoDireita(const char* campo, const QString& valor, int largura);
-    MontagemLinha& Numero(const char* campo, qint64 valor, int largura); // zero-left; no sign
-    // ddmmyyyy; `semData` for a date that is not set.
-    MontagemLinha& Data(const char* campo, const QDate& data, const QString& semData);
-    static QString Data(const QDate& data, const QString& semData);
+    MontagemLinha& Texto(std::string_view coluna, const QString& valor);
+    MontagemLinha& Numero(std::string_view coluna, qint64 valor); // no sign
+    // In the layout's date form; `semData` for a date that is not set.
+    MontagemLinha& Data(std::string_view coluna, const QDate& data, const QString& semData);
     // The patient's columns as every care-record line carries them, health card to state;
-    // `nascimento` is the birth date already in the file's own date form.
-    MontagemLinha& Paciente(const PacienteArquivo& paciente, const QString& nascimento);
+    // `semData` for a patient without a birth date.
+    MontagemLinha& Paciente(const PacienteArquivo& paciente, const QString& semData);
     // The live-birth declarations: each space-right to 32, at most five, the 160 filled with "0".
     MontagemLinha& Dnvs(const QStringList& dnvs);
 
     LinhaGerada Resultado() const;
 
 private:
-    bool cabe(const char* campo, qsizetype tamanho, int largura);
+    const CampoLayout* proximo(std::string_view coluna);
+    bool cabe(const CampoLayout& campo, qsizetype tamanho, int largura);
+    void exato(const CampoLayout& campo, const QString& valor);
 
+    const LayoutArquivo& layout_;
+    std::size_t indice_ = 0;
     QString registro_;
     QString linha_;
     QString erro_;
@@ -63,15 +66,15 @@ private:
 
 namespace ArquivoRemessa {
 
-inline constexpr int LarguraCabecalho = 24;
-inline constexpr int LarguraConsolidado = 31;
-inline constexpr int LarguraIndividual = 600;
+inline constexpr int LarguraCabecalho = Layouts::RemessaCabecalho.largura();
+inline constexpr int LarguraConsolidado = Layouts::Remessa.larguraConsolidado();
+inline constexpr int LarguraIndividual = Layouts::Remessa.largura();
 
 // What a reader needs of a record line: a consolidated one through its operator, an individual one
 // through its block of live-birth declarations; the generic description, written last, may have
 // lost its trailing blanks to an editor.
 inline constexpr LayoutRegistro LayoutConsolidado{LarguraConsolidado, LarguraConsolidado};
-inline constexpr LayoutRegistro LayoutIndividual{LarguraIndividual, 500};
+inline constexpr LayoutRegistro LayoutIndividual{LarguraIndividual, Layouts::Remessa.campo("NU_DNV").fim()};
 
 // A date that is not set is written as day zero of the files' calendar; readers take it as not set.
 inline const QString DataNaoInformada = QStringLiteral("30121899");

@@ -7,9 +7,21 @@
 
 namespace {
 
-QString zeroEsquerda(const QString& valor, int largura)
+// The field of a column of the production line.
+consteval const CampoLayout& producao(std::string_view coluna)
 {
-    return UFuncoes::CompletarEsquerda(valor, largura, QStringLiteral("0"));
+    return Layouts::ImportacaoRemessa.campo(coluna);
+}
+
+// The trimmed field brought back to its width with "0" in front.
+QString zeros(const QString& linha, const CampoLayout& campo)
+{
+    return UFuncoes::CompletarEsquerda(Campo(linha, campo), campo.tamanho, QStringLiteral("0"));
+}
+
+QString semAcento(const QString& linha, const CampoLayout& campo)
+{
+    return UFuncoes::MaiusculasSemAcento(Campo(linha, campo));
 }
 
 } // namespace
@@ -17,51 +29,52 @@ QString zeroEsquerda(const QString& valor, int largura)
 LinhaRemessaImportacao LinhaRemessaImportacao::Ler(const QString& linha)
 {
     LinhaRemessaImportacao r;
-    r.competencia = zeroEsquerda(Campo(linha, 1, 6), 6);
-    r.vrak = zeroEsquerda(Campo(linha, 7, 7), 7);
-    r.tipo = Campo(linha, 14, 1);
-    r.procedimento = zeroEsquerda(Campo(linha, 15, 10), 10);
-    r.quantidade = zeroEsquerda(Campo(linha, 25, 6), 6);
-    r.fonte = zeroEsquerda(Campo(linha, 31, 2), 2);
-    r.operadora = zeroEsquerda(Campo(linha, 33, 6), 6);
+    r.competencia = zeros(linha, producao("DT_CMPT"));
+    r.vrak = zeros(linha, producao("CO_VRAK"));
+    r.tipo = Campo(linha, producao("TP_ATENDIMENTO"));
+    r.procedimento = zeros(linha, producao("CO_PROCEDIMENTO"));
+    r.quantidade = zeros(linha, producao("QT_ATENDIMENTO"));
+    r.fonte = zeros(linha, producao("CO_FONTE_REMUNERACAO"));
+    r.operadora = zeros(linha, producao("CO_OPERADORA"));
     if (r.tipo != u"I")
         return r;
 
-    r.admissao = Campo(linha, 39, 8);
-    r.saida = zeroEsquerda(Campo(linha, 47, 8), 8);
-    r.modalidade = Campo(linha, 55, 2);
-    r.motivoSaida = Campo(linha, 57, 2);
-    r.cidPrincipal = Campo(linha, 61, 4);
-    r.cidSecundario = Campo(linha, 65, 4);
-    r.cnpj = Campo(linha, 69, 14);
-    r.cnpjFonte = Campo(linha, 83, 14);
-    r.beneficiario = UFuncoes::RemoverPontuacao(Campo(linha, 97, 30));
+    r.admissao = Campo(linha, producao("DT_ADMISSAO"));
+    r.saida = zeros(linha, producao("DT_SAIDA"));
+    r.modalidade = Campo(linha, producao("CO_MODALIDADE"));
+    r.motivoSaida = Campo(linha, producao("CO_MOTIVO_SAIDA"));
+    r.cidPrincipal = Campo(linha, producao("CO_CID_PRINCIPAL"));
+    r.cidSecundario = Campo(linha, producao("CO_CID_SECUNDARIO"));
+    r.cnpj = Campo(linha, producao("NU_CNPJ"));
+    r.cnpjFonte = Campo(linha, producao("NU_CNPJ_FONTE_REMUNERACAO"));
+    r.beneficiario = UFuncoes::RemoverPontuacao(Campo(linha, producao("CO_BENEFICIARIO")));
     if (MotivoDeObito(r.motivoSaida))
-        r.documentoObito = Campo(linha, 127, 32);
-    r.tiss = Campo(linha, 159, 20);
-    r.prontuario = zeroEsquerda(Campo(linha, 179, 12), 12);
-    r.qev = Campo(linha, 191, 15);
-    r.nome = UFuncoes::MaiusculasSemAcento(Campo(linha, 206, 70));
-    r.nascimento = Campo(linha, 276, 8);
-    r.sexo = Campo(linha, 284, 1);
-    r.logradouro = UFuncoes::MaiusculasSemAcento(Campo(linha, 285, 25));
-    r.numero = Campo(linha, 310, 5);
-    r.complemento = UFuncoes::MaiusculasSemAcento(Campo(linha, 315, 15));
-    r.cep = Campo(linha, 330, 8);
-    r.municipio = Campo(linha, 338, 6);
-    r.uf = Campo(linha, 344, 2);
+        r.documentoObito = Campo(linha, producao("NU_DOCUMENTO_OBITO"));
+    r.tiss = Campo(linha, producao("NU_TISS"));
+    r.prontuario = zeros(linha, producao("NU_PRONTUARIO"));
+    r.qev = Campo(linha, producao("NU_QEV"));
+    r.nome = semAcento(linha, producao("NO_PACIENTE"));
+    r.nascimento = Campo(linha, producao("DT_NASCIMENTO"));
+    r.sexo = Campo(linha, producao("TP_SEXO"));
+    r.logradouro = semAcento(linha, producao("DS_LOGRADOURO"));
+    r.numero = Campo(linha, producao("NU_LOGRADOURO"));
+    r.complemento = semAcento(linha, producao("DS_COMPLEMENTO"));
+    r.cep = Campo(linha, producao("CO_CEP"));
+    r.municipio = Campo(linha, producao("CO_MUNICIPIO"));
+    r.uf = Campo(linha, producao("SG_UF"));
     r.registrosCivis = QStringLiteral("0");
     if (ProcedimentoDeParto(r.procedimento)) {
-        r.registrosCivis = Campo(linha, 346, 1);
+        r.registrosCivis = Campo(linha, producao("QT_REGISTRO_CIVIL"));
+        constexpr int inicio = producao("NU_DNV").inicio;
         for (int i = 0; i < int(r.dnvs.size()); ++i)
-            r.dnvs[i] = Campo(linha, 347 + 32 * i, 32);
+            r.dnvs[i] = Campo(linha, inicio + Layouts::LarguraDnv * i, Layouts::LarguraDnv);
     }
-    r.diasUti = zeroEsquerda(Campo(linha, 507, 3), 3);
-    r.descricaoGenerico = Campo(linha, 510, 100);
+    r.diasUti = zeros(linha, producao("QT_DIAS"));
+    r.descricaoGenerico = Campo(linha, producao("DS_PROCEDIMENTO_GENERICO"));
     return r;
 }
 
 LayoutRegistro LinhaRemessaImportacao::Layout(const QString& tipo)
 {
-    return {Largura, tipo == u"I" ? 509 : 38};
+    return {Largura, tipo == u"I" ? producao("QT_DIAS").fim() : producao("CO_OPERADORA").fim()};
 }

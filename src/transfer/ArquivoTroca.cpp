@@ -12,18 +12,43 @@ namespace ArquivoTroca {
 namespace {
 
 const QString kSemData = QStringLiteral("00000000");
-constexpr int kLarguraDnv = 32;
-constexpr int kDnvs = 5;
 
-QString data(const QDate& d)
+consteval const CampoLayout& paciente(std::string_view coluna)
 {
-    return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : kSemData;
+    return Layouts::TrocaPaciente.campo(coluna);
 }
 
-// A trimmed field brought back to its width with "0" in front.
-QString zeros(const QString& linha, int posicao, int largura)
+consteval const CampoLayout& individual(std::string_view coluna)
 {
-    return CompletarEsquerda(Campo(linha, posicao, largura), largura, QStringLiteral("0"));
+    return Layouts::TrocaIndividualizado.campo(coluna);
+}
+
+consteval const CampoLayout& consolidado(std::string_view coluna)
+{
+    return Layouts::TrocaConsolidado.campo(coluna);
+}
+
+// An individual line is read through the consolidated columns it begins with.
+consteval bool consolidadoIniciaIndividual()
+{
+    for (const CampoLayout& c : Layouts::TrocaConsolidado.campos) {
+        const CampoLayout& i = Layouts::TrocaIndividualizado.campo(c.coluna);
+        if (i.inicio != c.inicio || i.tamanho != c.tamanho)
+            return false;
+    }
+    return true;
+}
+static_assert(consolidadoIniciaIndividual());
+
+// A trimmed field brought back to its width with "0" in front.
+QString zeros(const QString& linha, const CampoLayout& campo)
+{
+    return CompletarEsquerda(Campo(linha, campo), campo.tamanho, QStringLiteral("0"));
+}
+
+QString semAcento(const QString& linha, const CampoLayout& campo)
+{
+    return UFuncoes::MaiusculasSemAcento(Campo(linha, campo));
 }
 
 // The files write an absent code as zeros of its width.
@@ -46,15 +71,22 @@ int VersaoArquivo()
 
 QString CabecalhoPaciente()
 {
-    return QString::number(VersaoArquivo()) + MarcadorPaciente;
+    return MontagemLinha(Layouts::TrocaPacienteCabecalho, QStringLiteral("CABEÇALHO"))
+        .Texto("VERSAO", QString::number(VersaoArquivo()))
+        .Texto("MARCADOR", MarcadorPaciente)
+        .Resultado()
+        .linha;
 }
 
 bool CabecalhoPacienteValido(const QString& linha)
 {
-    const QString versao = linha.left(4);
-    if (versao.size() != 4 || !UFuncoes::SoDigitos(versao))
+    constexpr const CampoLayout& campoVersao = Layouts::TrocaPacienteCabecalho.campo("VERSAO");
+    constexpr const CampoLayout& marcador = Layouts::TrocaPacienteCabecalho.campo("MARCADOR");
+    const QString versao = linha.mid(campoVersao.inicio - 1, campoVersao.tamanho);
+    if (versao.size() != campoVersao.tamanho || !UFuncoes::SoDigitos(versao))
         return false;
-    return versao.toInt() >= VersaoArquivo() || linha.mid(4, 13) == MarcadorPaciente;
+    // Whatever follows the marker makes it another text.
+    return versao.toInt() >= VersaoArquivo() || linha.mid(marcador.inicio - 1) == MarcadorPaciente;
 }
 
 QDate DataDoCampo(const QString& campo)
@@ -68,55 +100,61 @@ QDate DataDoCampo(const QString& campo)
 
 LinhaGerada LinhaPaciente(const QString& prontuario, const PacienteArquivo& p)
 {
-    return MontagemLinha(QStringLiteral("PACIENTE %1").arg(prontuario.trimmed()))
-        .ZeroEsquerda("NU_PRONTUARIO", prontuario, 12)
-        .ZeroEsquerda("NU_QEV", p.qev, 15)
-        .EspacoDireita("NO_PACIENTE", p.nome, 70)
-        .ComoEsta("DT_NASCIMENTO", data(p.nascimento), 8)
-        .ZeroEsquerda("TP_SEXO", p.sexo, 1)
-        .EspacoDireita("DS_LOGRADOURO", p.logradouro, 25)
-        .EspacoDireita("NU_LOGRADOURO", p.numero, 5)
-        .EspacoDireita("DS_COMPLEMENTO", p.complemento, 15)
-        .ZeroEsquerda("CO_MUNICIPIO", p.municipio, 6)
-        .ZeroEsquerda("SG_UF", p.uf, 2)
-        .ZeroEsquerda("CO_CEP", p.cep, 8)
+    return MontagemLinha(Layouts::TrocaPaciente, QStringLiteral("PACIENTE %1").arg(prontuario.trimmed()))
+        .Texto("NU_PRONTUARIO", prontuario)
+        .Texto("NU_QEV", p.qev)
+        .Texto("NO_PACIENTE", p.nome)
+        .Data("DT_NASCIMENTO", p.nascimento, kSemData)
+        .Texto("TP_SEXO", p.sexo)
+        .Texto("DS_LOGRADOURO", p.logradouro)
+        .Texto("NU_LOGRADOURO", p.numero)
+        .Texto("DS_COMPLEMENTO", p.complemento)
+        .Texto("CO_MUNICIPIO", p.municipio)
+        .Texto("SG_UF", p.uf)
+        .Texto("CO_CEP", p.cep)
         .Resultado();
 }
 
 LinhaGerada LinhaAtendimento(const AtendimentoArquivo& a, const QString& vrak)
 {
-    const bool consolidado = a.consolidado();
-    MontagemLinha m(QStringLiteral("ATENDIMENTO %1").arg(a.sequencial));
-    m.ComoEsta("TP_ATENDIMENTO", consolidado ? QStringLiteral("C") : QStringLiteral("I"), 1)
-        .ComoEsta("CO_VRAK", vrak, 7)
-        .ZeroDireita("DT_CMPT", a.competencia, 6)
-        .ZeroDireita("CO_PROCEDIMENTO", a.procedimento, 10)
-        .Numero("QT_ATENDIMENTO", a.quantidade, 3);
-    // The two files pad the payment source on different sides.
-    if (consolidado)
-        return m.ZeroEsquerda("CO_FONTE_REMUNERACAO", a.fonte, 2).ZeroDireita("CO_OPERADORA", a.operadora, 6).Resultado();
+    const QString registro = QStringLiteral("ATENDIMENTO %1").arg(a.sequencial);
+    if (a.consolidado())
+        return MontagemLinha(Layouts::TrocaConsolidado, registro)
+            .Texto("TP_ATENDIMENTO", QStringLiteral("C"))
+            .Texto("CO_VRAK", vrak)
+            .Texto("DT_CMPT", a.competencia)
+            .Texto("CO_PROCEDIMENTO", a.procedimento)
+            .Numero("QT_ATENDIMENTO", a.quantidade)
+            .Texto("CO_FONTE_REMUNERACAO", a.fonte)
+            .Texto("CO_OPERADORA", a.operadora)
+            .Resultado();
 
     const PacienteArquivo p = a.paciente.value_or(PacienteArquivo{});
-    return m.ZeroDireita("CO_FONTE_REMUNERACAO", a.fonte, 2)
-        .ZeroDireita("CO_OPERADORA", a.operadora, 6)
-        .ComoEsta("DT_ADMISSAO", data(a.admissao), 8)
-        .ComoEsta("DT_SAIDA", data(a.saida), 8)
-        .ZeroEsquerda("CO_MODALIDADE", a.modalidade, 2)
-        .ZeroDireita("CO_MOTIVO_SAIDA", a.motivoSaida, 2)
-        .Numero("QT_DIAS", a.diasUti, 3)
-        .EspacoDireita("CO_CID_PRINCIPAL", a.cidPrincipal, 4)
-        .EspacoDireita("CO_CID_SECUNDARIO", a.cidSecundario, 4)
-        .ZeroDireita("NU_CNPJ", a.cnpj, 14)
-        .ZeroDireita("NU_CNPJ_FONTE_REMUNERACAO", a.cnpjFonte, 14)
-        .EspacoDireita("CO_BENEFICIARIO", a.beneficiario, 30)
-        // The only text aligned to the right; a longer one is refused by the exact width.
-        .ComoEsta("NU_DOCUMENTO_OBITO", CompletarEsquerda(a.documentoObito, 32, QStringLiteral(" ")), 32)
-        .EspacoDireita("NU_TISS", a.tiss, 20)
-        .ZeroEsquerda("NU_PRONTUARIO", a.prontuario, 12)
-        .Paciente(p, data(p.nascimento))
-        .Numero("QT_REGISTRO_CIVIL", a.registrosCivis.value_or(0), 1)
+    return MontagemLinha(Layouts::TrocaIndividualizado, registro)
+        .Texto("TP_ATENDIMENTO", QStringLiteral("I"))
+        .Texto("CO_VRAK", vrak)
+        .Texto("DT_CMPT", a.competencia)
+        .Texto("CO_PROCEDIMENTO", a.procedimento)
+        .Numero("QT_ATENDIMENTO", a.quantidade)
+        .Texto("CO_FONTE_REMUNERACAO", a.fonte)
+        .Texto("CO_OPERADORA", a.operadora)
+        .Data("DT_ADMISSAO", a.admissao, kSemData)
+        .Data("DT_SAIDA", a.saida, kSemData)
+        .Texto("CO_MODALIDADE", a.modalidade)
+        .Texto("CO_MOTIVO_SAIDA", a.motivoSaida)
+        .Numero("QT_DIAS", a.diasUti)
+        .Texto("CO_CID_PRINCIPAL", a.cidPrincipal)
+        .Texto("CO_CID_SECUNDARIO", a.cidSecundario)
+        .Texto("NU_CNPJ", a.cnpj)
+        .Texto("NU_CNPJ_FONTE_REMUNERACAO", a.cnpjFonte)
+        .Texto("CO_BENEFICIARIO", a.beneficiario)
+        .Texto("NU_DOCUMENTO_OBITO", a.documentoObito)
+        .Texto("NU_TISS", a.tiss)
+        .Texto("NU_PRONTUARIO", a.prontuario)
+        .Paciente(p, kSemData)
+        .Numero("QT_REGISTRO_CIVIL", a.registrosCivis.value_or(0))
         .Dnvs(a.dnvs)
-        .EspacoDireita("DS_PROCEDIMENTO_GENERICO", a.descricaoGenerico, 100)
+        .Texto("DS_PROCEDIMENTO_GENERICO", a.descricaoGenerico)
         .Resultado();
 }
 
@@ -192,17 +230,17 @@ bool LeitorArquivoTroca::LerLinhas(QStringList& linhas)
 CamposPaciente LerPaciente(const QString& l)
 {
     CamposPaciente c;
-    c.prontuario = zeros(l, 1, 12);
-    c.qev = zeros(l, 13, 15);
-    c.nome = UFuncoes::MaiusculasSemAcento(Campo(l, 28, 70));
-    c.nascimento = zeros(l, 98, 8);
-    c.sexo = Campo(l, 106, 1);
-    c.logradouro = UFuncoes::MaiusculasSemAcento(Campo(l, 107, 25));
-    c.numero = Campo(l, 132, 5);
-    c.complemento = UFuncoes::MaiusculasSemAcento(Campo(l, 137, 15));
-    c.municipio = zeros(l, 152, 6);
-    c.uf = Campo(l, 158, 2);
-    c.cep = zeros(l, 160, 8);
+    c.prontuario = zeros(l, paciente("NU_PRONTUARIO"));
+    c.qev = zeros(l, paciente("NU_QEV"));
+    c.nome = semAcento(l, paciente("NO_PACIENTE"));
+    c.nascimento = zeros(l, paciente("DT_NASCIMENTO"));
+    c.sexo = Campo(l, paciente("TP_SEXO"));
+    c.logradouro = semAcento(l, paciente("DS_LOGRADOURO"));
+    c.numero = Campo(l, paciente("NU_LOGRADOURO"));
+    c.complemento = semAcento(l, paciente("DS_COMPLEMENTO"));
+    c.municipio = zeros(l, paciente("CO_MUNICIPIO"));
+    c.uf = Campo(l, paciente("SG_UF"));
+    c.cep = zeros(l, paciente("CO_CEP"));
     return c;
 }
 
@@ -210,33 +248,34 @@ CamposIndividual LerIndividual(const QString& l)
 {
     CamposIndividual c;
     static_cast<CamposConsolidado&>(c) = LerConsolidado(l);
-    c.admissao = zeros(l, 36, 8);
-    c.saida = zeros(l, 44, 8);
-    c.modalidade = zeros(l, 52, 2);
-    c.motivoSaida = zeros(l, 54, 2);
-    c.dias = zeros(l, 56, 3);
-    c.cidPrincipal = Campo(l, 59, 4);
-    c.cidSecundario = Campo(l, 63, 4);
-    c.cnpj = zeros(l, 67, 14);
-    c.cnpjFonte = zeros(l, 81, 14);
-    c.beneficiario = Campo(l, 95, 30);
-    c.documentoObito = Campo(l, 125, 32);
-    c.tiss = Campo(l, 157, 20);
-    c.prontuario = zeros(l, 177, 12);
-    c.qev = zeros(l, 189, 15);
-    c.nome = UFuncoes::MaiusculasSemAcento(Campo(l, 204, 70));
-    c.nascimento = zeros(l, 274, 8);
-    c.sexo = zeros(l, 282, 1);
-    c.logradouro = UFuncoes::MaiusculasSemAcento(Campo(l, 283, 25));
-    c.numero = Campo(l, 308, 5);
-    c.complemento = UFuncoes::MaiusculasSemAcento(Campo(l, 313, 15));
-    c.cep = zeros(l, 328, 8);
-    c.municipio = zeros(l, 336, 6);
-    c.uf = zeros(l, 342, 2);
-    c.registrosCivis = zeros(l, 344, 1);
-    for (int i = 0; i < kDnvs; ++i)
-        c.dnvs << Campo(l, 345 + i * kLarguraDnv, kLarguraDnv);
-    c.descricaoGenerico = Campo(l, 505, 100);
+    c.admissao = zeros(l, individual("DT_ADMISSAO"));
+    c.saida = zeros(l, individual("DT_SAIDA"));
+    c.modalidade = zeros(l, individual("CO_MODALIDADE"));
+    c.motivoSaida = zeros(l, individual("CO_MOTIVO_SAIDA"));
+    c.dias = zeros(l, individual("QT_DIAS"));
+    c.cidPrincipal = Campo(l, individual("CO_CID_PRINCIPAL"));
+    c.cidSecundario = Campo(l, individual("CO_CID_SECUNDARIO"));
+    c.cnpj = zeros(l, individual("NU_CNPJ"));
+    c.cnpjFonte = zeros(l, individual("NU_CNPJ_FONTE_REMUNERACAO"));
+    c.beneficiario = Campo(l, individual("CO_BENEFICIARIO"));
+    c.documentoObito = Campo(l, individual("NU_DOCUMENTO_OBITO"));
+    c.tiss = Campo(l, individual("NU_TISS"));
+    c.prontuario = zeros(l, individual("NU_PRONTUARIO"));
+    c.qev = zeros(l, individual("NU_QEV"));
+    c.nome = semAcento(l, individual("NO_PACIENTE"));
+    c.nascimento = zeros(l, individual("DT_NASCIMENTO"));
+    c.sexo = zeros(l, individual("TP_SEXO"));
+    c.logradouro = semAcento(l, individual("DS_LOGRADOURO"));
+    c.numero = Campo(l, individual("NU_LOGRADOURO"));
+    c.complemento = semAcento(l, individual("DS_COMPLEMENTO"));
+    c.cep = zeros(l, individual("CO_CEP"));
+    c.municipio = zeros(l, individual("CO_MUNICIPIO"));
+    c.uf = zeros(l, individual("SG_UF"));
+    c.registrosCivis = zeros(l, individual("QT_REGISTRO_CIVIL"));
+    constexpr int inicio = individual("NU_DNV").inicio;
+    for (int i = 0; i < Layouts::MaximoDnvs; ++i)
+        c.dnvs << Campo(l, inicio + i * Layouts::LarguraDnv, Layouts::LarguraDnv);
+    c.descricaoGenerico = Campo(l, individual("DS_PROCEDIMENTO_GENERICO"));
     return c;
 }
 
@@ -265,7 +304,7 @@ AtendimentoArquivo AtendimentoIndividual(const CamposIndividual& c)
     a.registrosCivis = numero(c.registrosCivis);
     a.descricaoGenerico = c.descricaoGenerico;
     // The count says how many slots are taken; a slot left as the block's "0" fill is none.
-    for (int i = 0; i < std::min(int(a.registrosCivis.value_or(0)), kDnvs); ++i)
+    for (int i = 0; i < std::min(int(a.registrosCivis.value_or(0)), Layouts::MaximoDnvs); ++i)
         a.dnvs << semZeros(c.dnvs.value(i));
 
     const bool semPaciente = UFuncoes::SoZeros(c.qev) && c.nome.isEmpty() && UFuncoes::SoZeros(c.nascimento) && UFuncoes::SoZeros(c.sexo)
@@ -288,16 +327,17 @@ AtendimentoArquivo AtendimentoIndividual(const CamposIndividual& c)
     return a;
 }
 
+// The individual line begins with the same columns as the consolidated one.
 CamposConsolidado LerConsolidado(const QString& l)
 {
     CamposConsolidado c;
-    c.tipo = zeros(l, 1, 1);
-    c.vrak = zeros(l, 2, 7);
-    c.competencia = zeros(l, 9, 6);
-    c.procedimento = zeros(l, 15, 10);
-    c.quantidade = zeros(l, 25, 3);
-    c.fonte = zeros(l, 28, 2);
-    c.operadora = zeros(l, 30, 6);
+    c.tipo = zeros(l, consolidado("TP_ATENDIMENTO"));
+    c.vrak = zeros(l, consolidado("CO_VRAK"));
+    c.competencia = zeros(l, consolidado("DT_CMPT"));
+    c.procedimento = zeros(l, consolidado("CO_PROCEDIMENTO"));
+    c.quantidade = zeros(l, consolidado("QT_ATENDIMENTO"));
+    c.fonte = zeros(l, consolidado("CO_FONTE_REMUNERACAO"));
+    c.operadora = zeros(l, consolidado("CO_OPERADORA"));
     return c;
 }
 

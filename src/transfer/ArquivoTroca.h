@@ -23,15 +23,15 @@
 // the record is refused, named.
 namespace ArquivoTroca {
 
-inline constexpr int LarguraPaciente = 167;
-inline constexpr int LarguraIndividual = 604;
-inline constexpr int LarguraConsolidado = 35;
+inline constexpr int LarguraPaciente = Layouts::TrocaPaciente.largura();
+inline constexpr int LarguraIndividual = Layouts::TrocaIndividualizado.largura();
+inline constexpr int LarguraConsolidado = Layouts::TrocaConsolidado.largura();
 
 // What a reader needs of a line: a patient line and a consolidated line whole (both end in a code
 // written as zeros when empty), an individual line up to its block of live-birth declarations (the
 // generic description, written last, may have lost its trailing blanks).
 inline constexpr LayoutRegistro LayoutPaciente{LarguraPaciente, LarguraPaciente};
-inline constexpr LayoutRegistro LayoutIndividual{LarguraIndividual, 504};
+inline constexpr LayoutRegistro LayoutIndividual{LarguraIndividual, Layouts::TrocaIndividualizado.campo("NU_DNV").fim()};
 inline constexpr LayoutRegistro LayoutConsolidado{LarguraConsolidado, LarguraConsolidado};
 
 // The program's version as the header writes it ("2033"): the files are written with it, and a
