@@ -12,6 +12,7 @@
 #include "rules/UFuncoes.h"
 
 #include <QAction>
+#include <QCursor>
 #include <algorithm>
 #include <QDate>
 #include <QHBoxLayout>
@@ -242,9 +243,28 @@ void TFrmPrincipal::ExecutarComando(const QString& chave)
         executar();
     } catch (...) {
         emExecucao_.remove(chave);
+        esquecerPassagemDoMouse();
         throw;
     }
     emExecucao_.remove(chave);
+    esquecerPassagemDoMouse();
+}
+
+void TFrmPrincipal::esquecerPassagemDoMouse()
+{
+    // While a window opened from a button is up, the button does not hear the pointer leave it,
+    // and would stay drawn raised until the pointer passed over it again.
+    const QPoint cursor = QCursor::pos();
+    auto esquecer = [&cursor](QToolButton* b) {
+        if (b->testAttribute(Qt::WA_UnderMouse) && !b->rect().contains(b->mapFromGlobal(cursor))) {
+            b->setAttribute(Qt::WA_UnderMouse, false);
+            b->update();
+        }
+    };
+    for (QToolButton* b : std::as_const(botoes_))
+        esquecer(b);
+    for (QToolButton* b : std::as_const(menusTopo_))
+        esquecer(b);
 }
 
 bool TFrmPrincipal::garantirConexao(const QString& chave)

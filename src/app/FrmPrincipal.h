@@ -58,6 +58,7 @@ private:
     void aplicarRestricoes(bool restringir);
     // Before a command: a connection lost meanwhile is offered again, or the program closes.
     bool garantirConexao(const QString& chave);
+    void esquecerPassagemDoMouse();
     void atualizarStatus();
     void primeiraExibicao();
     // Gives the pre-upgrade backup its name as soon as it has ended, without waiting for it.

@@ -14,26 +14,27 @@ ItemMenu menu(const char* chave, const char* titulo, std::vector<ItemMenu> itens
 
 } // namespace
 
+// Each top menu opens with Alt and the first letter of its title that no menu before it took.
 const std::vector<ItemMenu>& MenuPrincipal()
 {
     static const std::vector<ItemMenu> menus = {
-        menu("MnuCadastro", "CADASTRO",
+        menu("MnuCadastro", "&CADASTRO",
              {item("CadastroEstabelecimento", "ESTABELECIMENTO DE SAÚDE"),
               item("CadastroAtendimentoConsolidado", "ATENDIMENTO - CONSOLIDADO"),
               item("CadastroAtendimentoIndividualizado", "ATENDIMENTO - INDIVIDUALIZADO"),
               item("CadastroPaciente", "PACIENTE", true, true)}),
-        menu("MnuProducao", "PRODUÇÃO",
+        menu("MnuProducao", "&PRODUÇÃO",
              {item("ImportarRemessa", "IMPORTAR REMESSA"),
               item("VerificarPendencia", "VERIFICAR PENDÊNCIA", true, true),
               item("GerarRemessa", "GERAR REMESSA - SECRETARIA"),
               item("RemoverCompetencia", "REMOVER COMPETÊNCIA", true, true)}),
-        menu("MnuRelatorios", "RELATÓRIOS",
+        menu("MnuRelatorios", "&RELATÓRIOS",
              {item("RelatorioAtendimento", "ATENDIMENTO"),
               item("RelatorioAtendimentoGenerico", "ATENDIMENTO COM PROCEDIMENTO GENÉRICO"),
               item("RelatorioPaciente", "PACIENTE"),
               item("RelatorioIndicadores", "INDICADORES", true, true),
               item("RelatorioConsistencia", "CONSISTÊNCIA - ERROS")}),
-        menu("MnuConsulta", "CONSULTA",
+        menu("MnuConsulta", "C&ONSULTA",
              {item("ConsultaCep", "CEP", false),
               item("ConsultaCid", "CID"),
               item("ConsultaVrakAdesao", "VRAK ADESÃO", false),
@@ -51,7 +52,7 @@ const std::vector<ItemMenu>& MenuPrincipal()
               item("ConsultaTabelaImportada", "TABELA IMPORTADA - PELSOR"),
               item("ConsultaRemessasGeradas", "REMESSAS - GERADAS", true, true),
               item("ConsultaRemessasRecebidas", "REMESSAS - RECEBIDAS", false)}),
-        menu("MnuManutencao", "MANUTENÇÃO",
+        menu("MnuManutencao", "&MANUTENÇÃO",
              {menu("MnuAtualizar", "ATUALIZAR",
                    {item("AtualizarCep", "CEP"),
                     item("AtualizarVrakAdesao", "VRAK ADESÃO"),

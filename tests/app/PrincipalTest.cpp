@@ -1,7 +1,11 @@
 #include "app/FrmPrincipal.h"
+#include "app/base/WindowTesting.h"
 #include "support/DataModuleTest.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -65,6 +69,45 @@ TEST_F(PrincipalTest, WithEstablishmentNothingIsRestricted)
     EXPECT_TRUE(janela.Botao("MnuManutencao")->isEnabled());
     EXPECT_EQ(dm.VrakEstabelecimento, "7654321");
     EXPECT_EQ(janela.TextoStatus(1).left(6), "Data: ");
+}
+
+TEST_F(PrincipalTest, AltAndTheFirstFreeLetterOpenEachTopMenu)
+{
+    dm.QIRO01().execute("INSERT INTO TB_ESTABELECIMENTO (CO_VRAK, NO_ESTABELECIMENTO, CO_MUNICIPIO) "
+                        "VALUES ('7654321', 'CLINICA', '355030')");
+    TFrmPrincipal janela(dm);
+    janela.VerificarEstabelecimento();
+    ASSERT_TRUE(showActive(janela));
+
+    const std::pair<const char*, Qt::Key> menus[] = {{"MnuCadastro", Qt::Key_C},   {"MnuProducao", Qt::Key_P},
+                                                     {"MnuRelatorios", Qt::Key_R}, {"MnuConsulta", Qt::Key_O},
+                                                     {"MnuManutencao", Qt::Key_M}, {"MnuAjuda", Qt::Key_A}};
+    for (const auto& [nome, letra] : menus) {
+        QWidget* aberto = nullptr;
+        QTimer::singleShot(50, [&aberto] {
+            aberto = QApplication::activePopupWidget();
+            if (aberto)
+                aberto->close();
+        });
+        QTest::keyClick(&janela, letra, Qt::AltModifier);
+        QTest::qWait(100);
+        EXPECT_EQ(aberto, janela.Botao(nome)->menu()) << nome;
+    }
+}
+
+// The pointer rests on a button, the button's window opens, the pointer moves away while it is up,
+// the window closes: the button is not left drawn raised.
+TEST_F(PrincipalTest, AButtonIsNotLeftRaisedAfterItsWindowCloses)
+{
+    TFrmPrincipal janela(dm);
+    ASSERT_TRUE(showActive(janela));
+    QToolButton* botao = janela.Botao("BtnVerificarPendencia");
+    QCursor::setPos(botao->mapToGlobal(botao->rect().center()));
+    botao->setAttribute(Qt::WA_UnderMouse);
+    janela.DefinirComando("VerificarPendencia", [&] { QCursor::setPos(janela.mapToGlobal(QPoint(5, janela.height() - 5))); });
+    QTest::mouseClick(botao, Qt::LeftButton);
+    EXPECT_FALSE(botao->testAttribute(Qt::WA_UnderMouse));
+    EXPECT_FALSE(botao->isDown());
 }
 
 TEST_F(PrincipalTest, VersionCheckOpensTheUpgradeOnlyForOlderOrUnreadableVersions)
