@@ -9,8 +9,10 @@
 #include "data/ServiceManager.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <ibase.h>
 #include <optional>
 
@@ -154,6 +156,8 @@ bool CopiaSeguranca::Copiar(const QString& destino, const Log& log)
 bool CopiaSeguranca::FazerBackup(const Log& log)
 {
     arquivo_.clear();
+    QElapsedTimer relogio;
+    relogio.start();
     bool feito = false;
     try {
         LimparBackupsInterrompidos(log);
@@ -161,6 +165,7 @@ bool CopiaSeguranca::FazerBackup(const Log& log)
     } catch (const std::exception& e) {
         falhou(e);
     }
+    duracaoMs_ = relogio.elapsed();
     if (feito) {
         registrar(log, {QString(), QString(), QStringLiteral("*** ARQUIVO SALVO NA PASTA DE INSTALAÇÃO DO QIRO01 ***"), QString(),
                         QStringLiteral("LOCAL E NOME DO ARQUIVO"), arquivo_, QString(), QString(13, u'-'),
@@ -171,6 +176,26 @@ bool CopiaSeguranca::FazerBackup(const Log& log)
                         QString(), arquivo_, QString()});
     }
     return feito;
+}
+
+QStringList CopiaSeguranca::ResumoBackup(bool feito) const
+{
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    const qint64 bytes = feito ? QFileInfo(arquivo_).size() : 0;
+    const qint64 segundos = (duracaoMs_ + 500) / 1000;
+    const QString duracao = segundos < 60 ? QStringLiteral("%1 s").arg(segundos)
+                                          : QStringLiteral("%1 min %2 s").arg(segundos / 60).arg(segundos % 60);
+    return {QString(69, u'='),
+            QStringLiteral("RESUMO DA CÓPIA DE SEGURANÇA"),
+            QStringLiteral("ARQUIVO:   ") + (feito ? QDir::toNativeSeparators(arquivo_) : QStringLiteral("NENHUM ARQUIVO FOI GRAVADO")),
+            QStringLiteral("TAMANHO:   ")
+                + (feito ? QStringLiteral("%1 (%2 bytes)")
+                               .arg(brasil.formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat), brasil.toString(bytes))
+                         : QStringLiteral("-")),
+            QStringLiteral("DURAÇÃO:   ") + duracao,
+            QStringLiteral("RESULTADO: ")
+                + (feito ? QStringLiteral("CÓPIA CONCLUÍDA COM SUCESSO.") : QStringLiteral("A CÓPIA FALHOU: ") + erro_),
+            QString(69, u'=')};
 }
 
 void CopiaSeguranca::exigirSemOutrasConexoes()

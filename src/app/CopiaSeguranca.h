@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -58,6 +59,9 @@ public:
     bool FazerBackup(const Log& log);
     // The backup made (the name intended, when it failed).
     QString Arquivo() const { return arquivo_; }
+    // What the clerk reads at the end of the window's log: the file, its size, how long the last
+    // FazerBackup took and how it ended.
+    QStringList ResumoBackup(bool feito) const;
 
     // Restores `arquivoBackup` into a new file beside the database, checks it, then swaps it in:
     // the current file keeps its data under its dated name (QIRO01yyyymmdd.FDB, with a counter when
@@ -82,6 +86,7 @@ private:
 
     TDMQIRO01& dm_;
     QString arquivo_;
+    qint64 duracaoMs_ = 0;
     QString erro_;
     QString erroFirebird_;
 };

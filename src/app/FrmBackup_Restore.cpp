@@ -75,8 +75,12 @@ void TFrmBackup_Restore::copiar()
     trabalhando(true);
     MemLog->clear();
     CopiaSeguranca copia(dm_);
-    if (!copia.FazerBackup([this](const QString& l) { registrar(l); }))
+    const bool feito = copia.FazerBackup([this](const QString& l) { registrar(l); });
+    if (!feito)
         qWarning().noquote() << "backup:" << copia.Erro();
+    registrar(QString());
+    for (const QString& linha : copia.ResumoBackup(feito))
+        registrar(linha);
     trabalhando(false);
 }
 

@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -301,13 +303,33 @@ TEST_F(FrmBackupRestoreTest, BackupModeShowsTheServiceAndWhereTheFileWent)
     const QStringList log = linhas(*janela);
     const QStringList arquivos = QDir(dbs.folder() + "/BACKUP").entryList(QDir::Files);
     ASSERT_EQ(arquivos.size(), 1);
-    EXPECT_EQ(texto(log.mid(log.size() - 9)),
-              texto(linhasFimBackup(QDir::toNativeSeparators(dbs.folder() + "/BACKUP/" + arquivos[0]))));
+    const QString arquivo = QDir::toNativeSeparators(dbs.folder() + "/BACKUP/" + arquivos[0]);
+    // The service's lines as they were, then the summary after them.
+    const qsizetype fim = log.indexOf(QString::fromUtf8("RESUMO DA CÓPIA DE SEGURANÇA"));
+    ASSERT_GE(fim, 11) << texto(log);
+    EXPECT_EQ(texto(log.mid(fim - 11, 9)), texto(linhasFimBackup(arquivo)));
+    const QString bytes = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(QFileInfo(arquivo).size());
+    EXPECT_EQ(log.at(fim + 1), QString::fromUtf8("ARQUIVO:   ") + arquivo);
+    EXPECT_TRUE(log.at(fim + 2).endsWith(QStringLiteral(" (%1 bytes)").arg(bytes))) << log.at(fim + 2).toStdString();
+    EXPECT_TRUE(QRegularExpression(QString::fromUtf8("^DURAÇÃO:   \\d+ s$")).match(log.at(fim + 3)).hasMatch());
+    EXPECT_EQ(log.at(fim + 4), QString::fromUtf8("RESULTADO: CÓPIA CONCLUÍDA COM SUCESSO."));
     EXPECT_FALSE(log.contains(QString(69, '-'))); // the log was cleared first
     EXPECT_EQ(botoesHabilitadosDuranteTrabalho, 0);
     EXPECT_TRUE(janela->BtnExecutar->isEnabled());
     EXPECT_TRUE(janela->BtnFechar->isEnabled());
     EXPECT_TRUE(presenter.boxes.empty());
+
+    // A backup that cannot be written ends with a summary that says so, and why.
+    TempFolder pasta;
+    dm.PastaSistema = pasta.path();
+    pasta.write("BACKUP", "não é uma pasta");
+    QTest::mouseClick(janela->BtnExecutar, Qt::LeftButton);
+    const QStringList falha = linhas(*janela);
+    const qsizetype resumo = falha.indexOf(QString::fromUtf8("RESUMO DA CÓPIA DE SEGURANÇA"));
+    ASSERT_GE(resumo, 0) << texto(falha);
+    EXPECT_EQ(falha.at(resumo + 1), QString::fromUtf8("ARQUIVO:   NENHUM ARQUIVO FOI GRAVADO"));
+    EXPECT_TRUE(falha.at(resumo + 4).startsWith(QString::fromUtf8("RESULTADO: A CÓPIA FALHOU: "))) << falha.at(resumo + 4).toStdString();
+    EXPECT_GT(falha.at(resumo + 4).size(), QString::fromUtf8("RESULTADO: A CÓPIA FALHOU: ").size());
 }
 
 TEST_F(FrmBackupRestoreTest, RestoreModeRestartsOnlyAfterARestoreThatWorked)
