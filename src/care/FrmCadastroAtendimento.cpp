@@ -7,13 +7,17 @@
 #include "data/DbError.h"
 #include "rules/UFuncoes.h"
 
+#include <QListWidget>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 TFrmCadastroAtendimento::TFrmCadastroAtendimento(TDMQIRO01& dm, TipoAtendimento tipo, QWidget* parent)
-    : TFrmPadraoCadastro(parent), dm_(dm), cadastro_(dm.QIRO01(), dm.QIRO01TABS())
+    : TFrmPadraoCadastro(parent),
+      dm_(dm),
+      cadastro_(dm.QIRO01(), dm.QIRO01TABS()),
+      conferencia_(dm.QIRO01(), dm.QIRO01TABS(), {dm.VrakEstabelecimento, dm.DataConexao})
 {
     PagCentral = new QStackedWidget;
     PagCentral->setObjectName(QStringLiteral("PagCentral"));
@@ -31,6 +35,13 @@ TFrmCadastroAtendimento::TFrmCadastroAtendimento(TDMQIRO01& dm, TipoAtendimento 
             BtnExcluir->setEnabled(false);
     });
     connect(TabPesquisa, &PaginaPesquisaAtendimento::linhaEscolhida, this, [this](qint64 n) { carregar(n); });
+
+    LstConferencia = new QListWidget;
+    LstConferencia->setObjectName(QStringLiteral("LstConferencia"));
+    LstConferencia->setFocusPolicy(Qt::NoFocus); // the keyboard stays with the next record
+    LstConferencia->setFixedHeight(LstConferencia->fontMetrics().lineSpacing() * 5 + 8);
+    LstConferencia->setVisible(false);
+    addBelowPanel(LstConferencia);
     resize(1000, 680);
 }
 
@@ -121,6 +132,32 @@ bool TFrmCadastroAtendimento::mostrarGravacao(bool concluido, bool invalido, con
     }
     UFuncoes::Mensagem(QStringLiteral("CONCLUÍDO COM SUCESSO!"), QStringLiteral("SUCESSO"), 3);
     return true;
+}
+
+void TFrmCadastroAtendimento::mostrarConferencia(qint64 sq)
+{
+    LstConferencia->clear();
+    LstConferencia->setVisible(true);
+    const QString numero = QStringLiteral("ATENDIMENTO Nº %1").arg(sq);
+    std::vector<ConferenciaAtendimento::Erro> erros;
+    try {
+        erros = conferencia_.Conferir(sq);
+    } catch (const db::Error& e) {
+        LstConferencia->addItem(numero + QStringLiteral(": NÃO FOI POSSÍVEL VERIFICAR AS PENDÊNCIAS: ") + e.text());
+        return;
+    }
+    if (erros.empty()) {
+        LstConferencia->addItem(numero + QStringLiteral(": NENHUMA PENDÊNCIA ENCONTRADA."));
+        return;
+    }
+    LstConferencia->addItem(numero + QStringLiteral(": %1 PENDÊNCIA(S) QUE A VERIFICAÇÃO APONTARÁ").arg(erros.size()));
+    for (const ConferenciaAtendimento::Erro& e : erros) {
+        QString linha = QStringLiteral("   %1 - %2").arg(e.codigo).arg(e.mensagem);
+        if (!e.complemento.trimmed().isEmpty())
+            linha += QStringLiteral(" (%1)").arg(e.complemento.trimmed());
+        auto* item = new QListWidgetItem(linha, LstConferencia);
+        item->setForeground(QColor(0xC0, 0x00, 0x00));
+    }
 }
 
 std::optional<QString> TFrmCadastroAtendimento::escolher(const std::function<std::optional<QString>()>& abrir)

@@ -3,8 +3,11 @@
 #include "app/base/FrmPadraoCadastro.h"
 #include "care/CadastroAtendimento.h"
 #include "care/PesquisaAtendimento.h"
+#include "consistency/ConferenciaAtendimento.h"
 
 #include <functional>
+
+class QListWidget;
 #include <optional>
 
 class PaginaPesquisaAtendimento;
@@ -24,6 +27,8 @@ public:
     QStackedWidget* PagCentral = nullptr;
     PaginaPesquisaAtendimento* TabPesquisa = nullptr;
     QWidget* TabDigitacao = nullptr;
+    // Beneath the buttons: what the verification will say of the record saved last.
+    QListWidget* LstConferencia = nullptr;
 
 public slots:
     void excluir() override;
@@ -44,12 +49,16 @@ protected:
     bool carregarEscolhido(qint64 numero, const std::function<bool()>& ler);
 
     // What a save answered: the error list (once `focar` put the focus where the checks said), the
-    // failure's box, or "CONCLUÍDO COM SUCESSO!". True when the record was stored.
+    // failure's box, or "CONCLUÍDO COM SUCESSO!" followed by the stored record's check beneath the
+    // buttons. True when the record was stored.
     template <typename Campo>
     bool mostrarGravacao(const ResultadoGravacao<Campo>& r, const std::function<void()>& focar)
     {
-        return mostrarGravacao(r.situacao == ResultadoGravacao<Campo>::Concluido,
-                               r.situacao == ResultadoGravacao<Campo>::Invalido, r.erros.linhas, r.aviso, focar);
+        const bool gravado = mostrarGravacao(r.situacao == ResultadoGravacao<Campo>::Concluido,
+                                             r.situacao == ResultadoGravacao<Campo>::Invalido, r.erros.linhas, r.aviso, focar);
+        if (gravado)
+            mostrarConferencia(r.sq);
+        return gravado;
     }
 
     // Opens a lookup; a database error is shown and counts as no choice.
@@ -62,8 +71,10 @@ protected:
     bool trocandoPagina_ = false;
 
 private:
+    void mostrarConferencia(qint64 sq);
     bool mostrarGravacao(bool concluido, bool invalido, const QStringList& linhas, const UFuncoes::Aviso& aviso,
                          const std::function<void()>& focar);
 
     bool aberta_ = false;
+    ConferenciaAtendimento conferencia_;
 };

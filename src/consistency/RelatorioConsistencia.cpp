@@ -1,5 +1,6 @@
 #include "consistency/RelatorioConsistencia.h"
 
+#include "consistency/MensagensConsistencia.h"
 #include "data/Convencoes.h"
 #include "data/Query.h"
 #include "reports/Formatacao.h"
@@ -24,34 +25,6 @@ QDate data(const db::Row& linha, const char* coluna)
     const db::Value& v = linha[QLatin1String(coluna)];
     return v.isNull() ? QDate() : v.toDate();
 }
-
-// The message texts of the reference database, each code asked once per report.
-class Mensagens
-{
-public:
-    explicit Mensagens(db::Connection& tabs)
-        : leitura_(tabs, db::Transaction::Access::ReadOnly),
-          consulta_(tabs, leitura_, QStringLiteral("SELECT DS_MENSAGEM FROM TB_MENSAGEM WHERE CO_MENSAGEM = :CODIGO"))
-    {
-    }
-
-    QString texto(qint64 codigo)
-    {
-        const auto achado = textos_.constFind(codigo);
-        if (achado != textos_.constEnd())
-            return *achado;
-        consulta_.bind(QStringLiteral("CODIGO"), codigo);
-        const std::optional<db::Row> linha = consulta_.fetchOne();
-        const QString t = linha ? linha->at(0).toString().trimmed() : QString();
-        textos_.insert(codigo, t);
-        return t;
-    }
-
-private:
-    db::Transaction leitura_;
-    db::Query consulta_;
-    QHash<qint64, QString> textos_;
-};
 
 // --- Group header: label and value pairs in two columns that line up from one line to the next ---
 

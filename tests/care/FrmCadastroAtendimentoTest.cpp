@@ -474,3 +474,47 @@ TEST_F(JanelaAtendimentoTeste, EscComAtendimentoNaoGravadoPerguntaAntesDeFechar)
     EXPECT_EQ(avisos(), QStringList{});
     EXPECT_FALSE(j->isVisible());
 }
+
+// After a save the window says beneath its buttons what the verification will say of that record
+// (nothing is stored: the record stays "new"), and keeps it there while the next one is typed.
+TEST_F(JanelaAtendimentoTeste, DepoisDeGravarMostraOQueAVerificacaoVaiApontar)
+{
+    auto j = abrir<Consolidado>();
+    EXPECT_FALSE(j->LstConferencia->isVisible());
+    const auto gravarConsolidado = [&](const QString& fonte) {
+        tecla(Qt::Key_F2);
+        j->MskCMPT->setFocus(Qt::TabFocusReason);
+        digitar(j->MskCMPT, "032024");
+        digitar(j->DBPROCEDIMENTO, "0301010072");
+        digitar(j->MskQuant, "25");
+        j->DBFONTEREMUNERACAO->setFocus(Qt::TabFocusReason);
+        digitar(j->DBFONTEREMUNERACAO, fonte);
+        avisos();
+        tecla(Qt::Key_F5);
+        EXPECT_EQ(avisos(), QStringList{QString::fromUtf8("CONCLUÍDO COM SUCESSO!")});
+        return contar("SELECT MAX(SQ_ATENDIMENTO) FROM TB_ATENDIMENTO");
+    };
+    const auto linhas = [&] {
+        QStringList l;
+        for (int i = 0; i < j->LstConferencia->count(); ++i)
+            l << j->LstConferencia->item(i)->text();
+        return l;
+    };
+
+    const qint64 certo = gravarConsolidado("02");
+    EXPECT_TRUE(j->LstConferencia->isVisible());
+    EXPECT_EQ(linhas(), QStringList{QString::fromUtf8("ATENDIMENTO Nº %1: NENHUMA PENDÊNCIA ENCONTRADA.").arg(certo)});
+
+    const qint64 errado = gravarConsolidado("07");
+    EXPECT_EQ(linhas().value(0), QString::fromUtf8("ATENDIMENTO Nº %1: 1 PENDÊNCIA(S) QUE A VERIFICAÇÃO APONTARÁ").arg(errado))
+        << linhas().join('|').toStdString();
+    EXPECT_EQ(linhas().value(1), QString::fromUtf8("   2 - VALOR INVÁLIDO (FONTE DE REMUNERAÇÃO)"));
+    EXPECT_EQ(linhas().size(), 2);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM TB_CONSISTENCIA WHERE SQ_ATENDIMENTO = %1").arg(errado)), 0);
+    EXPECT_EQ(dm.QIRO01().selectValue(QStringLiteral("SELECT ST_ATENDIMENTO FROM TB_ATENDIMENTO WHERE SQ_ATENDIMENTO = %1").arg(errado)).toString(), "0");
+
+    // The next record is typed with the list still there, and the list never takes the keyboard.
+    EXPECT_TRUE(j->MskCMPT->hasFocus() || j->DBPROCEDIMENTO->hasFocus());
+    EXPECT_TRUE(linhas().value(0).startsWith(QString::fromUtf8("ATENDIMENTO Nº %1:").arg(errado)));
+    EXPECT_EQ(j->LstConferencia->focusPolicy(), Qt::NoFocus);
+}

@@ -86,6 +86,11 @@ void BaseWindow::addToPanel(QWidget* widget, Side side)
         panelLayout_->addWidget(widget);
 }
 
+void BaseWindow::addBelowPanel(QWidget* widget)
+{
+    static_cast<QVBoxLayout*>(layout())->addWidget(widget);
+}
+
 bool BaseWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // Key preview: only key presses aimed at the focused control of this window.

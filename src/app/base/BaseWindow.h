@@ -43,6 +43,8 @@ protected:
     QPushButton* addButton(const QString& name, const QString& caption, const QString& hint,
                            Side side = Side::Left);
     void addToPanel(QWidget* widget, Side side = Side::Left);
+    // A strip under the buttons, for what the window says about the row just handled.
+    void addBelowPanel(QWidget* widget);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
