@@ -10,6 +10,7 @@
 #include "care/FrmLocalizaFonteRemuneracao.h"
 #include "care/FrmLocalizaOperadora.h"
 #include "care/FrmLocalizaProcedimento.h"
+#include "care/PainelErrosAtendimento.h"
 #include "data/DbError.h"
 #include "data/QueryModel.h"
 #include "reports/CabecalhoRelatorio.h"
@@ -44,10 +45,10 @@ const QColor kTituloAzul(0x00, 0x00, 0xFF);
 class CoresPesquisa : public QIdentityProxyModel
 {
 public:
-    CoresPesquisa(db::QueryModel& origem, bool status, QObject* parent)
-        : QIdentityProxyModel(parent), origem_(origem), status_(status)
+    CoresPesquisa(const PesquisaAtendimento& pesquisa, bool status, QObject* parent)
+        : QIdentityProxyModel(parent), pesquisa_(pesquisa), status_(status)
     {
-        setSourceModel(&origem);
+        setSourceModel(&pesquisa.Resultado());
     }
 
     void destacar(int coluna, bool negrito)
@@ -60,8 +61,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (status_ && (role == Qt::BackgroundRole || role == Qt::ForegroundRole) && index.isValid()
-            && origem_.row(index.row()).contains(QStringLiteral("ST_ATENDIMENTO"))
-            && origem_.row(index.row())["ST_ATENDIMENTO"].toString() == u"1")
+            && pesquisa_.ComErros(index.row()))
             return role == Qt::BackgroundRole ? QColor(Qt::red) : QColor(Qt::white);
         return QIdentityProxyModel::data(index, role);
     }
@@ -79,7 +79,7 @@ public:
     }
 
 private:
-    db::QueryModel& origem_;
+    const PesquisaAtendimento& pesquisa_;
     bool status_;
     int destaque_ = 0;
     bool negrito_ = false;
@@ -176,7 +176,7 @@ PaginaPesquisaAtendimento::PaginaPesquisaAtendimento(TDMQIRO01& dm, TipoAtendime
 
     GrdPesquisa = new DataGrid;
     GrdPesquisa->setObjectName(QStringLiteral("GrdPesquisa"));
-    cores_ = new CoresPesquisa(pesquisa_.Resultado(), Individual(), this);
+    cores_ = new CoresPesquisa(pesquisa_, Individual(), this);
     GrdPesquisa->setModel(cores_);
     GrdPesquisa->horizontalHeader()->setStretchLastSection(!Individual());
     GrdPesquisa->viewport()->installEventFilter(this);
@@ -202,6 +202,8 @@ PaginaPesquisaAtendimento::PaginaPesquisaAtendimento(TDMQIRO01& dm, TipoAtendime
     layout->addWidget(opcoes);
     layout->addLayout(contagem);
     layout->addWidget(GrdPesquisa, 3);
+    PanErros = new PainelErrosAtendimento(dm, this);
+    layout->addWidget(PanErros);
     if (Individual()) {
         GrdResumo = new DataGrid;
         GrdResumo->setObjectName(QStringLiteral("GrdResumo"));
@@ -210,8 +212,6 @@ PaginaPesquisaAtendimento::PaginaPesquisaAtendimento(TDMQIRO01& dm, TipoAtendime
         GrdResumo->horizontalHeader()->setStretchLastSection(true);
         layout->addWidget(new QLabel(QStringLiteral("Resumo dos Atendimentos: ")));
         layout->addWidget(GrdResumo, 2);
-        connect(GrdPesquisa->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                &PaginaPesquisaAtendimento::linhaAtualMudou);
     }
     layout->addLayout(botoes);
 
@@ -228,6 +228,10 @@ PaginaPesquisaAtendimento::PaginaPesquisaAtendimento(TDMQIRO01& dm, TipoAtendime
     connect(CbCampo, &QComboBox::currentIndexChanged, this, &PaginaPesquisaAtendimento::criterioEscolhido);
     connect(BtnPesquisar, &QPushButton::clicked, this, &PaginaPesquisaAtendimento::Pesquisar);
     connect(BtnImprimir, &QPushButton::clicked, this, &PaginaPesquisaAtendimento::Imprimir);
+    connect(GrdPesquisa->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &PaginaPesquisaAtendimento::linhaAtualMudou);
+    // A new result (or none) leaves no current row, and no row-change signal says so.
+    connect(cores_, &QAbstractItemModel::modelReset, this, &PaginaPesquisaAtendimento::linhaAtualMudou);
     connect(GrdPesquisa, &DataGrid::titleClicked, this, &PaginaPesquisaAtendimento::ordenar);
     connect(GrdPesquisa, &DataGrid::enterPressed, this, [this] { emit linhaEscolhida(NumeroSelecionado()); });
     const auto falhaLeitura = [](const QString& texto) { UFuncoes::Erro(texto); };
@@ -565,9 +569,14 @@ void PaginaPesquisaAtendimento::ordenar(int coluna)
 
 void PaginaPesquisaAtendimento::linhaAtualMudou()
 {
+    const QModelIndex atual = GrdPesquisa->currentIndex();
+    const int linha = atual.isValid() ? atual.row() : -1;
     try {
-        const QModelIndex atual = GrdPesquisa->currentIndex();
-        pesquisa_.MostrarResumo(atual.isValid() ? atual.row() : -1);
+        if (pesquisa_.ComErros(linha))
+            PanErros->Mostrar(pesquisa_.NumeroDaLinha(linha));
+        else
+            PanErros->Esconder();
+        pesquisa_.MostrarResumo(linha);
     } catch (const db::Error& e) {
         UFuncoes::Erro(e.text());
     }

@@ -9,6 +9,7 @@
 class BaseWindow;
 class DataGrid;
 class MaskEdit;
+class PainelErrosAtendimento;
 class QComboBox;
 class QIdentityProxyModel;
 class QLabel;
@@ -21,8 +22,8 @@ class TDMQIRO01;
 
 // The "[ Pesquisar ]" page of both care windows: the criterion and its input, "&Pesquisar", the
 // count, the result grid (ordered by a title click, records with errors in red in the individual
-// one), the patient's summary (individual), the print button and, for consolidated records,
-// "Duplicidade". The window that holds it reacts to its signals.
+// one), the stored errors of the current record when it has errors, the patient's summary
+// (individual), the print button and, for consolidated records, "Duplicidade". The window that holds it reacts to its signals.
 class PaginaPesquisaAtendimento : public QWidget
 {
     Q_OBJECT
@@ -50,6 +51,7 @@ public:
     QPushButton* BtnPesquisar = nullptr;
     QLabel* LbQuantidade = nullptr;
     DataGrid* GrdPesquisa = nullptr;
+    PainelErrosAtendimento* PanErros = nullptr; // the current record's stored errors, when it has any
     QLabel* LbOrdenado = nullptr;       // individual
     DataGrid* GrdResumo = nullptr;       // individual
     QPushButton* BtnImprimir = nullptr;  // "Ficha" / "Listagem"

@@ -382,6 +382,15 @@ qint64 PesquisaAtendimento::NumeroDaLinha(int linha) const
     return resultado_->row(linha)["SQ_ATENDIMENTO"].toInt();
 }
 
+bool PesquisaAtendimento::ComErros(int linha) const
+{
+    if (linha < 0 || linha >= resultado_->rowCount())
+        return false;
+    static const QString status = QStringLiteral("ST_ATENDIMENTO");
+    const db::Row& r = resultado_->row(linha);
+    return r.contains(status) && r[status].toString() == u"1";
+}
+
 void PesquisaAtendimento::MostrarResumo(int linha)
 {
     if (tipo_ != TipoAtendimento::Individual)

@@ -81,6 +81,8 @@ public:
     QString TituloOrdenado() const;
 
     qint64 NumeroDaLinha(int linha) const;
+    // Whether the row is a record the last verification found errors in (status "1").
+    bool ComErros(int linha) const;
     // Individual: the care records of the row's patient.
     void MostrarResumo(int linha);
 

@@ -26,6 +26,49 @@ QDate data(const db::Row& linha, const char* coluna)
     return v.isNull() ? QDate() : v.toDate();
 }
 
+// The message text of each error, from the reference database.
+void preencherMensagens(Mensagens& mensagens, std::vector<ErroRelatorioConsistencia>& erros)
+{
+    for (ErroRelatorioConsistencia& e : erros)
+        e.mensagem = mensagens.texto(e.codigo);
+}
+
+// The stored errors of the records `condicao` picks, with what the report prints of each record.
+// The patient is looked up by the record's number; a record without one (consolidated) or whose
+// patient is gone still lists its errors.
+QString selecaoErros(const QString& condicao)
+{
+    return QStringLiteral(
+               "SELECT C.SQ_ATENDIMENTO, A.NU_PRONTUARIO, A.DT_ADMISSAO, A.DT_SAIDA, A.TP_ATENDIMENTO,"
+               " A.CO_MODALIDADE, C.SQ_CONSISTENCIA, C.CO_MENSAGEM, C.DS_COMPLEMENTO, P.NO_PACIENTE"
+               " FROM TB_CONSISTENCIA C LEFT JOIN TB_ATENDIMENTO A ON (A.SQ_ATENDIMENTO = C.SQ_ATENDIMENTO)"
+               " LEFT JOIN TB_PACIENTE P ON (P.NU_PRONTUARIO = A.NU_PRONTUARIO) WHERE ")
+           + condicao + QStringLiteral(" ORDER BY C.SQ_ATENDIMENTO, C.SQ_CONSISTENCIA");
+}
+
+// Every row of a bound statement of `selecaoErros`, without the message texts.
+std::vector<ErroRelatorioConsistencia> lerErros(db::Query& consulta)
+{
+    std::vector<ErroRelatorioConsistencia> erros;
+    consulta.open();
+    while (consulta.next()) {
+        const db::Row& l = consulta.row();
+        ErroRelatorioConsistencia e;
+        e.atendimento = l[QStringLiteral("SQ_ATENDIMENTO")].toInt();
+        e.prontuario = texto(l, "NU_PRONTUARIO");
+        e.paciente = texto(l, "NO_PACIENTE");
+        e.admissao = data(l, "DT_ADMISSAO");
+        e.saida = data(l, "DT_SAIDA");
+        e.tipo = texto(l, "TP_ATENDIMENTO");
+        e.modalidade = texto(l, "CO_MODALIDADE");
+        e.numero = l[QStringLiteral("SQ_CONSISTENCIA")].toInt();
+        e.codigo = l[QStringLiteral("CO_MENSAGEM")].toInt();
+        e.complemento = texto(l, "DS_COMPLEMENTO");
+        erros.push_back(std::move(e));
+    }
+    return erros;
+}
+
 // --- Group header: label and value pairs in two columns that line up from one line to the next ---
 
 constexpr double RotuloEsquerda = 33; // millimetres
@@ -112,42 +155,46 @@ QString ExibirModalidade(const QString& modalidade)
 std::vector<ErroRelatorioConsistencia> LerErros(db::Connection& principal, db::Connection& tabs,
                                                 const QString& competencia)
 {
-    // The patient is looked up by the record's number; a record without one (consolidated) or whose
-    // patient is gone still lists its errors.
-    static const QString sql = QStringLiteral(
-        "SELECT C.SQ_ATENDIMENTO, A.NU_PRONTUARIO, A.DT_ADMISSAO, A.DT_SAIDA, A.TP_ATENDIMENTO, A.CO_MODALIDADE,"
-        " C.SQ_CONSISTENCIA, C.CO_MENSAGEM, C.DS_COMPLEMENTO, P.NO_PACIENTE"
-        " FROM TB_CONSISTENCIA C LEFT JOIN TB_ATENDIMENTO A ON (A.SQ_ATENDIMENTO = C.SQ_ATENDIMENTO)"
-        " LEFT JOIN TB_PACIENTE P ON (P.NU_PRONTUARIO = A.NU_PRONTUARIO)"
-        " WHERE A.DT_CMPT = :CMPT"
-        " ORDER BY C.SQ_ATENDIMENTO, C.SQ_CONSISTENCIA");
     std::vector<ErroRelatorioConsistencia> erros;
     {
         db::Transaction leitura(principal, db::Transaction::Access::ReadOnly);
-        db::Query consulta(principal, leitura, sql);
+        db::Query consulta(principal, leitura, selecaoErros(QStringLiteral("A.DT_CMPT = :CMPT")));
         consulta.bind(QStringLiteral("CMPT"), competencia.trimmed());
-        consulta.open();
-        while (consulta.next()) {
-            const db::Row& l = consulta.row();
-            ErroRelatorioConsistencia e;
-            e.atendimento = l[QStringLiteral("SQ_ATENDIMENTO")].toInt();
-            e.prontuario = texto(l, "NU_PRONTUARIO");
-            e.paciente = texto(l, "NO_PACIENTE");
-            e.admissao = data(l, "DT_ADMISSAO");
-            e.saida = data(l, "DT_SAIDA");
-            e.tipo = texto(l, "TP_ATENDIMENTO");
-            e.modalidade = texto(l, "CO_MODALIDADE");
-            e.numero = l[QStringLiteral("SQ_CONSISTENCIA")].toInt();
-            e.codigo = l[QStringLiteral("CO_MENSAGEM")].toInt();
-            e.complemento = texto(l, "DS_COMPLEMENTO");
-            erros.push_back(std::move(e));
-        }
+        erros = lerErros(consulta);
     }
     if (erros.empty())
         return erros;
     Mensagens mensagens(tabs);
-    for (ErroRelatorioConsistencia& e : erros)
-        e.mensagem = mensagens.texto(e.codigo);
+    preencherMensagens(mensagens, erros);
+    return erros;
+}
+
+struct ErrosDoAtendimento::Leitura
+{
+    Leitura(db::Connection& principal, db::Connection& tabs)
+        : transacao(principal, db::Transaction::Access::ReadOnly),
+          consulta(principal, transacao, selecaoErros(QStringLiteral("C.SQ_ATENDIMENTO = :SQ_ATENDIMENTO"))),
+          mensagens(tabs)
+    {
+    }
+
+    db::Transaction transacao;
+    db::Query consulta;
+    Mensagens mensagens;
+};
+
+ErrosDoAtendimento::ErrosDoAtendimento(db::Connection& principal, db::Connection& tabs)
+    : leitura_(std::make_unique<Leitura>(principal, tabs))
+{
+}
+
+ErrosDoAtendimento::~ErrosDoAtendimento() = default;
+
+std::vector<ErroRelatorioConsistencia> ErrosDoAtendimento::Ler(qint64 atendimento)
+{
+    leitura_->consulta.bind(QStringLiteral("SQ_ATENDIMENTO"), atendimento);
+    std::vector<ErroRelatorioConsistencia> erros = lerErros(leitura_->consulta);
+    preencherMensagens(leitura_->mensagens, erros);
     return erros;
 }
 

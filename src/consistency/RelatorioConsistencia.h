@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class QIODevice;
@@ -44,6 +45,25 @@ QString ExibirModalidade(const QString& modalidade);  // "01" AMBULATORIAL, "02"
 // Each message code is asked of the reference database once. Database errors reach the caller.
 std::vector<ErroRelatorioConsistencia> LerErros(db::Connection& principal, db::Connection& tabs,
                                                 const QString& competencia);
+
+// The errors stored for one care record, read as the report reads them, for a window that asks again
+// each time its current record changes: the statement is prepared once and each message code is
+// asked of the reference database once for as long as this lives.
+class ErrosDoAtendimento
+{
+public:
+    ErrosDoAtendimento(db::Connection& principal, db::Connection& tabs);
+    ~ErrosDoAtendimento();
+    ErrosDoAtendimento(const ErrosDoAtendimento&) = delete;
+    ErrosDoAtendimento& operator=(const ErrosDoAtendimento&) = delete;
+
+    // By error number; empty for a record with none stored. Database errors reach the caller.
+    std::vector<ErroRelatorioConsistencia> Ler(qint64 atendimento);
+
+private:
+    struct Leitura;
+    std::unique_ptr<Leitura> leitura_;
+};
 
 // The printed report of those errors; `competencia` is YYYYMM and is printed as MM/YYYY.
 rel::Relatorio MontarRelatorio(const std::vector<ErroRelatorioConsistencia>& erros, const QString& competencia,

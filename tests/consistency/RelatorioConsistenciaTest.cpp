@@ -197,6 +197,42 @@ TEST_F(RelatorioConsistenciaTeste, LeOsErrosDaCompetenciaPorAtendimentoENumero)
     EXPECT_TRUE(ler("202403' OR '1'='1").empty());
 }
 
+// A search page asks one reader for record after record as its current row moves: each answer is
+// that record's part of the report, field for field, and errors stored after the reader was made
+// are read as they are now.
+TEST_F(RelatorioConsistenciaTeste, UmAtendimentoLeSuaParteDoRelatorio)
+{
+    const auto csv = [](const std::vector<ErroRelatorioConsistencia>& erros) {
+        QBuffer saida;
+        saida.open(QIODevice::WriteOnly);
+        GravarCsv(erros, saida);
+        return QString::fromUtf8(saida.data());
+    };
+    const std::vector<ErroRelatorioConsistencia> relatorio = ler();
+    ErrosDoAtendimento leitor(dm.QIRO01(), dm.QIRO01TABS());
+    for (const qint64 atendimento : {2, 50, 2}) {
+        SCOPED_TRACE(atendimento);
+        std::vector<ErroRelatorioConsistencia> parte;
+        std::copy_if(relatorio.begin(), relatorio.end(), std::back_inserter(parte),
+                     [&](const ErroRelatorioConsistencia& e) { return e.atendimento == atendimento; });
+        ASSERT_FALSE(parte.empty());
+        EXPECT_EQ(csv(leitor.Ler(atendimento)), csv(parte));
+    }
+    EXPECT_TRUE(leitor.Ler(3).empty());   // never verified
+    EXPECT_TRUE(leitor.Ler(999).empty()); // no such record
+
+    dm.QIRO01().execute("DELETE FROM TB_CONSISTENCIA WHERE SQ_ATENDIMENTO = 50 AND SQ_CONSISTENCIA = 1");
+    dm.QIRO01().execute("INSERT INTO TB_CONSISTENCIA VALUES (3, 1, 14, 'NOVO')");
+    dm.QIRO01().transaction().commit();
+    const std::vector<ErroRelatorioConsistencia> cinquenta = leitor.Ler(50);
+    ASSERT_EQ(cinquenta.size(), 1u);
+    EXPECT_EQ(cinquenta.front().numero, 2);
+    const std::vector<ErroRelatorioConsistencia> tres = leitor.Ler(3);
+    ASSERT_EQ(tres.size(), 1u);
+    EXPECT_EQ(tres.front().mensagem, textoDaMensagem(14));
+    EXPECT_EQ(tres.front().complemento, "NOVO");
+}
+
 TEST_F(RelatorioConsistenciaTeste, OImpressoTemUmGrupoPorAtendimentoEUmaLinhaPorErro)
 {
     const rel::ListagemPreparada preparada = PrepararRelatorio(dm.QIRO01(), dm.QIRO01TABS(), "202403", cabecalho());
