@@ -297,18 +297,17 @@ ResultadoGeracao GeracaoRemessa::Executar(const QString& texto, const Acompanham
                                         " WHERE DT_CMPT = :CMPT"));
         marcar.bind(QStringLiteral("CMPT"), c);
         marcar.execute();
+        // What goes in the submission ("3") and what the competence leaves out, and why.
         db::Query contar(principal, transacao,
-                         QStringLiteral("SELECT COUNT(*) FROM TB_ATENDIMENTO WHERE DT_CMPT = :CMPT AND ST_ATENDIMENTO = '3'"));
-        contar.bind(QStringLiteral("CMPT"), c);
-        r.lidos = contar.fetchOne()->at(0).toInt();
-        db::Query deFora(principal, transacao,
-                         QStringLiteral("SELECT COUNT(CASE WHEN ST_ATENDIMENTO = '1' THEN 1 END),"
+                         QStringLiteral("SELECT COUNT(CASE WHEN ST_ATENDIMENTO = '3' THEN 1 END),"
+                                        " COUNT(CASE WHEN ST_ATENDIMENTO = '1' THEN 1 END),"
                                         " COUNT(CASE WHEN ST_ATENDIMENTO = '0' THEN 1 END)"
                                         " FROM TB_ATENDIMENTO WHERE DT_CMPT = :CMPT"));
-        deFora.bind(QStringLiteral("CMPT"), c);
-        const db::Row foraDaRemessa = *deFora.fetchOne();
-        r.comErros = foraDaRemessa.at(0).toInt();
-        r.naoVerificados = foraDaRemessa.at(1).toInt();
+        contar.bind(QStringLiteral("CMPT"), c);
+        const db::Row contagem = *contar.fetchOne();
+        r.lidos = contagem.at(0).toInt();
+        r.comErros = contagem.at(1).toInt();
+        r.naoVerificados = contagem.at(2).toInt();
         if (a.definirTotal)
             a.definirTotal(r.lidos);
 

@@ -1,4 +1,5 @@
-#include "app/OcupanteArquivo.h"
+#include "JanelaSemTela.h"
+
 #include "cli/Comando.h"
 #include "support/FirebirdServer.h"
 #include "support/TempFolder.h"
@@ -463,19 +464,6 @@ TEST_F(CliTest, BackupAndRestaurarReplaceTheMainDatabaseOnlyWithAGoodBackup)
 
 namespace {
 
-// Waits until `processo` holds `arquivo` open (a database is locked while an engine has it).
-bool aguardarAbertura(const QString& arquivo, const QProcess& processo)
-{
-    for (int i = 0; i < 600; ++i) {
-        if (const std::optional<OcupanteArquivo> o = OcupanteDoArquivo(arquivo); o && o->processo == processo.processId())
-            return true;
-        if (processo.state() == QProcess::NotRunning)
-            return false;
-        QThread::msleep(50);
-    }
-    return false;
-}
-
 Execucao executarPrograma(const QStringList& argumentos)
 {
     QProcess p;
@@ -492,11 +480,7 @@ Execucao executarPrograma(const QStringList& argumentos)
 TEST_F(CliTest, ProgramsOfThisMachineShareTheDatabasesAndOneThatWillNotIsNamed)
 {
     QProcess janela;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert("QT_QPA_PLATFORM", "offscreen");
-    janela.setProcessEnvironment(ambiente);
-    janela.start(QStringLiteral(QIRO_PROGRAMA), {"--pasta", programa.path()});
-    ASSERT_TRUE(aguardarAbertura(dbs.files().main, janela)) << janela.readAllStandardError().toStdString();
+    ASSERT_TRUE(IniciarJanelaSemTela(janela, programa.path(), dbs.files().main)) << janela.readAllStandardError().toStdString();
     const Execucao carga = executarPrograma({"--pasta", programa.path(), "importar", "cep", amostras.file("texto/CEP.TXT")});
     EXPECT_EQ(carga.codigo, 0) << carga.erro.toStdString();
     EXPECT_EQ(executarPrograma({"--pasta", programa.path(), "backup"}).codigo, 0);
@@ -511,7 +495,7 @@ TEST_F(CliTest, ProgramsOfThisMachineShareTheDatabasesAndOneThatWillNotIsNamed)
     isql.setProcessEnvironment(soParaSi);
     isql.start("isql-fb", {"-q", "-user", TestDatabases::user, dbs.files().main});
     isql.write("SELECT 1 FROM RDB$DATABASE;\n");
-    ASSERT_TRUE(aguardarAbertura(dbs.files().main, isql)) << isql.readAllStandardError().toStdString();
+    ASSERT_TRUE(AguardarAbertura(dbs.files().main, isql)) << isql.readAllStandardError().toStdString();
     const Execucao recusa = executarPrograma({"--pasta", programa.path(), "backup"});
     EXPECT_EQ(recusa.codigo, 1);
     const QString usuario = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);

@@ -1,4 +1,5 @@
-#include "app/OcupanteArquivo.h"
+#include "JanelaSemTela.h"
+
 #include "data/Connection.h"
 #include "support/TempFolder.h"
 
@@ -259,17 +260,8 @@ TEST_F(SinaisTest, ASignalStopsALongStepAndNothingChanges)
 TEST_F(SinaisTest, TheWindowProgramEndsOnSigterm)
 {
     QProcess janela;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert("QT_QPA_PLATFORM", "offscreen");
-    janela.setProcessEnvironment(ambiente);
-    janela.start(QStringLiteral(QIRO_PROGRAMA), {"--pasta", pasta.path()});
-    ASSERT_TRUE(janela.waitForStarted());
-    const QString banco = pasta.file("BANCO/QIRO01.FDB");
-    QElapsedTimer esperando;
-    esperando.start();
-    while (esperando.elapsed() < 60000 && !(OcupanteDoArquivo(banco) && OcupanteDoArquivo(banco)->processo == janela.processId()))
-        QThread::msleep(50);
-    ASSERT_EQ(janela.state(), QProcess::Running) << janela.readAllStandardError().toStdString();
+    ASSERT_TRUE(IniciarJanelaSemTela(janela, pasta.path(), pasta.file("BANCO/QIRO01.FDB")))
+        << janela.readAllStandardError().toStdString();
     QElapsedTimer desdeOSinal;
     desdeOSinal.start();
     kill(pid_t(janela.processId()), SIGTERM);
