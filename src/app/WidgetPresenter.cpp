@@ -8,7 +8,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -46,8 +45,8 @@ MessageButton WidgetPresenter::message(const MessageBoxRequest& request)
     // A program that a signal is ending asks nothing and tells nothing.
     if (Interrupcao::Pedida())
         return request.refusal();
-    const QPointer<QWidget> ativa = QApplication::activeWindow();
-    QMessageBox box(iconOf(request.icon), request.title, request.text, QMessageBox::NoButton, ativa);
+    DevolverAtivacaoAoFecharDialogos();
+    QMessageBox box(iconOf(request.icon), request.title, request.text, QMessageBox::NoButton, QApplication::activeWindow());
     for (MessageButton wanted : request.buttons)
         for (const Botao& b : botoes)
             if (b.button == wanted)
@@ -57,7 +56,6 @@ MessageButton WidgetPresenter::message(const MessageBoxRequest& request)
             if (b.button == *request.preselected)
                 box.setDefaultButton(b.standard);
     box.exec();
-    DevolverAtivacao(ativa);
     const auto pressed = box.standardButton(box.clickedButton());
     for (const Botao& b : botoes)
         if (b.standard == pressed)
@@ -68,8 +66,8 @@ MessageButton WidgetPresenter::message(const MessageBoxRequest& request)
 
 QString WidgetPresenter::chooseFile(const FileDialogRequest& request)
 {
-    const QPointer<QWidget> ativa = QApplication::activeWindow();
-    QFileDialog dialog(ativa, request.title, request.initialPath, request.filter);
+    DevolverAtivacaoAoFecharDialogos();
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialPath, request.filter);
     dialog.setOption(QFileDialog::ReadOnly, false);
     if (request.mode == FileDialogRequest::Mode::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -79,9 +77,7 @@ QString WidgetPresenter::chooseFile(const FileDialogRequest& request)
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
-    const bool escolhido = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    DevolverAtivacao(ativa);
-    if (!escolhido)
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
 }

@@ -100,11 +100,5 @@ TEST_F(JanelaVerificacaoTeste, OTabPassaPorTodosOsBotoesNaOrdemEmQueAparecem)
     j.MskCMPT->setText("032024");
     j.BtnConfirmar->click(); // with errors found: "Erros" is shown too
     ASSERT_TRUE(j.BtnErro->isVisible());
-    j.MskCMPT->setFocus(Qt::TabFocusReason);
-    QStringList percurso;
-    for (int i = 0; i < 8; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        percurso << QApplication::focusWidget()->objectName();
-    }
-    EXPECT_EQ(percurso, (QStringList{"RbTodos", "BtnOk", "BtnErro", "BtnFechar", "MskCMPT", "RbTodos", "BtnOk", "BtnErro"}));
+    EXPECT_EQ(percursoDoTab(j.MskCMPT, 8), (QStringList{"RbTodos", "BtnOk", "BtnErro", "BtnFechar", "MskCMPT", "RbTodos", "BtnOk", "BtnErro"}));
 }

@@ -172,6 +172,8 @@ TEST_F(ExportacaoTeste, JanelaExportaPeloTecladoEDizQuandoNadaFoiGravado)
     EXPECT_TRUE(janela.MskCMPT->hasFocus());
     EXPECT_EQ(janela.Gauge1->value(), 0);
 
+    EXPECT_EQ(percursoDoTab(janela.MskCMPT, 3), (QStringList{"BtnExportar", "BtnFechar", "MskCMPT"}));
+
     // A blank competence does nothing.
     QTest::mouseClick(janela.BtnExportar, Qt::LeftButton);
     EXPECT_TRUE(presenter.boxes.empty());

@@ -304,6 +304,10 @@ TEST_F(GeracaoTeste, JanelaGeraMostraOProtocoloEOMostraDeNovo)
         QString::fromUtf8("Total de Atendimentos:3\n\nFim\nATENDIMENTOS DA COMPETÊNCIA FORA DA REMESSA: 2 (COM ERROS: 1; NÃO VERIFICADOS: 1)")));
     EXPECT_EQ(janela.Gauge1->value(), 3);
 
+    // Tab goes through every button in the order they are seen, "Protocolo" now among them.
+    EXPECT_EQ(percursoDoTab(janela.MskCMPT, 5),
+              (QStringList{"BtnExportar", "BtnProtocolo", "BtnLimpar", "BtnFechar", "MskCMPT"}));
+
     // "Protocolo" shows the same submission again.
     EXPECT_EQ(ComJanelasModais<TFrmRelProtocolo>([&] { QTest::mouseClick(janela.BtnProtocolo, Qt::LeftButton); },
                                                  [&](TFrmRelProtocolo& previa) { previa.close(); }),

@@ -1,11 +1,54 @@
 #include "app/base/Ativacao.h"
 
 #include <QApplication>
-#include <QWidget>
+#include <QDialog>
+#include <QEvent>
+#include <QHash>
+#include <QPointer>
 
-void DevolverAtivacao(QWidget* janela)
+namespace {
+
+// Remembers, for each dialog shown, the window that had the keyboard (or, for a dialog shown
+// while nothing was active, the window it belongs to), and activates it again when the dialog goes.
+class DevolucaoDeAtivacao : public QObject
 {
-    if (!janela || !janela->isVisible() || QApplication::activeWindow() == janela)
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || event->spontaneous())
+            return false;
+        auto* dialogo = qobject_cast<QDialog*>(watched);
+        if (!dialogo || !dialogo->isWindow())
+            return false;
+        if (event->type() == QEvent::Show) {
+            QWidget* anterior = QApplication::activeWindow();
+            if (!anterior || anterior == dialogo)
+                anterior = dialogo->parentWidget() ? dialogo->parentWidget()->window() : nullptr;
+            anteriores_.insert(dialogo, anterior);
+            return false;
+        }
+        const QPointer<QWidget> anterior = anteriores_.take(dialogo);
+        // Asked even when the window still counts as active: the platform takes the activation
+        // away from the dialog only after this.
+        if (anterior && anterior->isVisible())
+            anterior->activateWindow();
+        return false;
+    }
+
+private:
+    QHash<QObject*, QPointer<QWidget>> anteriores_;
+};
+
+} // namespace
+
+void DevolverAtivacaoAoFecharDialogos()
+{
+    static bool instalada = false;
+    if (instalada || !qApp)
         return;
-    janela->activateWindow();
+    instalada = true;
+    qApp->installEventFilter(new DevolucaoDeAtivacao(qApp));
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-class QWidget;
-
-// Gives the keyboard back to `janela` when a window of ours that covered it (a message box, a
-// lookup, a file dialog) closes. A window manager does this by itself; on a display without one
-// nothing would be active, and the clerk's next keys would be lost.
-void DevolverAtivacao(QWidget* janela);
+// From the first call on, every dialog of the program that closes (a message box, a lookup, a
+// file dialog, a report preview, the error list) gives the keyboard back to the window under it.
+// A window manager does this by itself; on a display without one nothing would be active, and the
+// clerk's next keys would be lost. Later calls do nothing.
+void DevolverAtivacaoAoFecharDialogos();

@@ -52,6 +52,7 @@ BaseWindow::BaseWindow(QWidget* parent)
     layout->addWidget(panel_);
 
     qApp->installEventFilter(this);
+    DevolverAtivacaoAoFecharDialogos();
 }
 
 BaseWindow::~BaseWindow()
@@ -143,13 +144,6 @@ void BaseWindow::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (centredOnScreen_)
         centreOnScreen(this);
-}
-
-void BaseWindow::hideEvent(QHideEvent* event)
-{
-    QDialog::hideEvent(event);
-    if (!event->spontaneous() && parentWidget())
-        DevolverAtivacao(parentWidget()->window());
 }
 
 void centreOnScreen(QWidget* window)

@@ -14,8 +14,23 @@ inline bool showActive(QWidget& window)
 }
 
 #include <QKeySequence>
+#include <QStringList>
 #include <QTimer>
 #include <deque>
+
+// Presses Tab `teclas` times from `inicio` and answers the object names the focus went through.
+// The window must have the keyboard (be active) by then, as for a clerk.
+inline QStringList percursoDoTab(QWidget* inicio, int teclas)
+{
+    QTest::qWaitFor([inicio] { return QApplication::activeWindow() == inicio->window(); }, 1000);
+    inicio->setFocus(Qt::TabFocusReason);
+    QStringList percurso;
+    for (int i = 0; i < teclas && QApplication::focusWidget(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        percurso << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    return percurso;
+}
 
 // Types as a clerk does: each key goes to the control that has the focus when it is pressed,
 // whichever window holds it (a message box included), with the events in between handled. A key
