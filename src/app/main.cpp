@@ -6,6 +6,7 @@
 #include "app/LinhaDeComando.h"
 #include "app/PastaPrograma.h"
 #include "app/WidgetPresenter.h"
+#include "app/base/Ativacao.h"
 #include "data/Engine.h"
 #include "care/ComandosAtendimento.h"
 #include "care/ComandosConsulta.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv)
     RegistrarComandosRelatorio(aplicacao.Principal(), aplicacao.DM());
     RegistrarComandosRemessa(aplicacao.Principal(), aplicacao.DM());
     RegistrarComandosTransferencia(aplicacao.Principal(), aplicacao.DM());
+    // The keyboard is the clerk's from the first key, with or without a window manager to give it.
+    AtivarAoAparecer(aplicacao.Principal());
     aplicacao.Principal().showMaximized();
     const int status = app.exec();
     if (db::serviceAbandoned())

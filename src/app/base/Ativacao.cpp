@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QPointer>
+#include <QWindow>
 
 namespace {
 
@@ -42,7 +43,35 @@ private:
     QHash<QObject*, QPointer<QWidget>> anteriores_;
 };
 
+// Waits for the first time the window is on the screen: before that, asking the display to give
+// it the keyboard does nothing.
+class AtivacaoAoAparecer : public QObject
+{
+public:
+    explicit AtivacaoAoAparecer(QWidget& janela) : QObject(&janela), janela_(janela) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && janela_.windowHandle() && janela_.windowHandle()->isExposed()) {
+            janela_.windowHandle()->removeEventFilter(this);
+            janela_.activateWindow();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& janela_;
+};
+
 } // namespace
+
+void AtivarAoAparecer(QWidget& janela)
+{
+    janela.winId(); // makes the platform window whose exposure is watched
+    janela.windowHandle()->installEventFilter(new AtivacaoAoAparecer(janela));
+}
 
 void DevolverAtivacaoAoFecharDialogos()
 {
