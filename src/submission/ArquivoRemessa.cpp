@@ -180,6 +180,27 @@ MontagemLinha& MontagemLinha::Data(std::string_view coluna, const QDate& data, c
     return *this;
 }
 
+MontagemLinha& MontagemLinha::Individual(const AtendimentoArquivo& a, const QString& semData)
+{
+    return Data("DT_ADMISSAO", a.admissao, semData)
+        .Data("DT_SAIDA", a.saida, semData)
+        .Texto("CO_MODALIDADE", a.modalidade)
+        .Texto("CO_MOTIVO_SAIDA", a.motivoSaida)
+        .Numero("QT_DIAS", a.diasUti)
+        .Texto("CO_CID_PRINCIPAL", a.cidPrincipal)
+        .Texto("CO_CID_SECUNDARIO", a.cidSecundario)
+        .Texto("NU_CNPJ", a.cnpj)
+        .Texto("NU_CNPJ_FONTE_REMUNERACAO", a.cnpjFonte)
+        .Texto("CO_BENEFICIARIO", a.beneficiario)
+        .Texto("NU_DOCUMENTO_OBITO", a.documentoObito)
+        .Texto("NU_TISS", a.tiss)
+        .Texto("NU_PRONTUARIO", a.prontuario)
+        .Paciente(a.paciente.value_or(PacienteArquivo{}), semData)
+        .Numero("QT_REGISTRO_CIVIL", a.registrosCivis.value_or(0))
+        .Dnvs(a.dnvs)
+        .Texto("DS_PROCEDIMENTO_GENERICO", a.descricaoGenerico);
+}
+
 MontagemLinha& MontagemLinha::Paciente(const PacienteArquivo& p, const QString& semData)
 {
     return Texto("NU_QEV", p.qev)

@@ -49,6 +49,9 @@ public:
     MontagemLinha& Paciente(const PacienteArquivo& paciente, const QString& semData);
     // The live-birth declarations: each space-right to 32, at most five, the 160 filled with "0".
     MontagemLinha& Dnvs(const QStringList& dnvs);
+    // An individual record's columns from admission to the generic description, as the program's
+    // own files (export, exchange) carry them: the values as stored.
+    MontagemLinha& Individual(const AtendimentoArquivo& a, const QString& semData);
 
     LinhaGerada Resultado() const;
 

@@ -117,45 +117,19 @@ LinhaGerada LinhaPaciente(const QString& prontuario, const PacienteArquivo& p)
 
 LinhaGerada LinhaAtendimento(const AtendimentoArquivo& a, const QString& vrak)
 {
-    const QString registro = QStringLiteral("ATENDIMENTO %1").arg(a.sequencial);
-    if (a.consolidado())
-        return MontagemLinha(Layouts::TrocaConsolidado, registro)
-            .Texto("TP_ATENDIMENTO", QStringLiteral("C"))
-            .Texto("CO_VRAK", vrak)
-            .Texto("DT_CMPT", a.competencia)
-            .Texto("CO_PROCEDIMENTO", a.procedimento)
-            .Numero("QT_ATENDIMENTO", a.quantidade)
-            .Texto("CO_FONTE_REMUNERACAO", a.fonte)
-            .Texto("CO_OPERADORA", a.operadora)
-            .Resultado();
-
-    const PacienteArquivo p = a.paciente.value_or(PacienteArquivo{});
-    return MontagemLinha(Layouts::TrocaIndividualizado, registro)
-        .Texto("TP_ATENDIMENTO", QStringLiteral("I"))
+    const bool consolidado = a.consolidado();
+    MontagemLinha m(consolidado ? Layouts::TrocaConsolidado : Layouts::TrocaIndividualizado,
+                    QStringLiteral("ATENDIMENTO %1").arg(a.sequencial));
+    m.Texto("TP_ATENDIMENTO", consolidado ? QStringLiteral("C") : QStringLiteral("I"))
         .Texto("CO_VRAK", vrak)
         .Texto("DT_CMPT", a.competencia)
         .Texto("CO_PROCEDIMENTO", a.procedimento)
         .Numero("QT_ATENDIMENTO", a.quantidade)
         .Texto("CO_FONTE_REMUNERACAO", a.fonte)
-        .Texto("CO_OPERADORA", a.operadora)
-        .Data("DT_ADMISSAO", a.admissao, kSemData)
-        .Data("DT_SAIDA", a.saida, kSemData)
-        .Texto("CO_MODALIDADE", a.modalidade)
-        .Texto("CO_MOTIVO_SAIDA", a.motivoSaida)
-        .Numero("QT_DIAS", a.diasUti)
-        .Texto("CO_CID_PRINCIPAL", a.cidPrincipal)
-        .Texto("CO_CID_SECUNDARIO", a.cidSecundario)
-        .Texto("NU_CNPJ", a.cnpj)
-        .Texto("NU_CNPJ_FONTE_REMUNERACAO", a.cnpjFonte)
-        .Texto("CO_BENEFICIARIO", a.beneficiario)
-        .Texto("NU_DOCUMENTO_OBITO", a.documentoObito)
-        .Texto("NU_TISS", a.tiss)
-        .Texto("NU_PRONTUARIO", a.prontuario)
-        .Paciente(p, kSemData)
-        .Numero("QT_REGISTRO_CIVIL", a.registrosCivis.value_or(0))
-        .Dnvs(a.dnvs)
-        .Texto("DS_PROCEDIMENTO_GENERICO", a.descricaoGenerico)
-        .Resultado();
+        .Texto("CO_OPERADORA", a.operadora);
+    if (!consolidado)
+        m.Individual(a, kSemData);
+    return m.Resultado();
 }
 
 bool GravadorArquivoTroca::falhar(const QString& erro)
