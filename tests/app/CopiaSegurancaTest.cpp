@@ -385,10 +385,7 @@ TEST(CopiaSegurancaMenu, OpensTheWindowInItsModeOrRefusesOnANetworkClient)
 {
     TestDatabases dbs;
     TempFolder pasta;
-    pasta.write("QIRO01.ibb", QStringLiteral("[DB]\r\nPATH=%1\r\nUSER_NAME=SYSDBA\r\nPASSWORD=%2\r\nIP=localhost\r\n"
-                                             "[CONFIGURACAO]\r\nEXIBIR=1\r\nSISTEMALOCAL=0\r\n")
-                                  .arg(dbs.files().main, TestDatabases::password)
-                                  .toUtf8());
+    pasta.write("QIRO01.ibb", dbs.settings());
     RecordingPresenter presenter;
     Aplicacao app(pasta.path(), pasta.file("qiro01"));
     ASSERT_TRUE(app.Iniciar()) << presenter.texts().join(" | ").toStdString();

@@ -151,10 +151,7 @@ class InterrupcaoTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        programa.write("QIRO01.ibb", QStringLiteral("[DB]\r\nPATH=%1\r\nUSER_NAME=SYSDBA\r\nPASSWORD=%2\r\nIP=localhost\r\n"
-                                                     "[CONFIGURACAO]\r\nEXIBIR=1\r\nSISTEMALOCAL=0\r\n")
-                                          .arg(dbs.files().main, TestDatabases::password)
-                                          .toUtf8());
+        programa.write("QIRO01.ibb", dbs.settings());
     }
 
     // The establishment and 10^potencia verified consolidated records of 03/2024, in one statement.

@@ -15,6 +15,15 @@ public:
 
     QString folder() const { return temp_.path(); } // holds QIRO01.FDB and QIRO01TABS.FDB
     db::DatabaseFiles files() const { return db::DatabaseFiles::inFolder(folder()); }
+    // The settings file (QIRO01.ibb) of a program folder that opens these databases, as "Rede"
+    // settings on this machine would name them.
+    QByteArray settings() const
+    {
+        return QStringLiteral("[DB]\r\nPATH=%1\r\nUSER_NAME=SYSDBA\r\nPASSWORD=%2\r\nIP=localhost\r\n"
+                              "[CONFIGURACAO]\r\nEXIBIR=1\r\nSISTEMALOCAL=0\r\n")
+            .arg(files().main, QString::fromLatin1(password))
+            .toUtf8();
+    }
     db::ConnectionParams mainParams() const;
     db::ConnectionParams referenceParams() const;
     std::unique_ptr<db::Connection> openMain() const;
