@@ -1,9 +1,12 @@
 #pragma once
 
 #include "Referencias.h"
+#include "app/base/WindowTesting.h"
 #include "support/QtPrinters.h"
 #include "care/AtendimentoConsolidado.h"
 #include "care/CadastroAtendimento.h"
+
+#include <memory>
 
 // The small reference set of the lookups plus what the care-record rules look at: payment sources
 // 01 to 13, death reasons, the discharge reason "18", a procedure of group "02" whose detail "048"
@@ -24,4 +27,20 @@ protected:
     qint64 contar(const QString& sql, const db::Params& params = {});
 
     ContextoAtendimento contexto() const { return {QStringLiteral("1234567"), dm.DataConexao}; }
+
+    // The establishment as the care windows show it in their banner.
+    void estabelecimentoDasJanelas()
+    {
+        dm.VrakEstabelecimento = QStringLiteral("1234567");
+        dm.NomeEstabelecimento = QStringLiteral("HOSPITAL DE TESTE");
+    }
+
+    // A care window shown and active, as the clerk gets it from the menu.
+    template <class Janela>
+    std::unique_ptr<Janela> abrir()
+    {
+        auto j = std::make_unique<Janela>(dm);
+        EXPECT_TRUE(showActive(*j));
+        return j;
+    }
 };

@@ -31,8 +31,7 @@ protected:
         AtendimentoTeste::SetUp();
         if (HasFatalFailure())
             return;
-        dm.VrakEstabelecimento = QStringLiteral("1234567");
-        dm.NomeEstabelecimento = QStringLiteral("HOSPITAL DE TESTE");
+        estabelecimentoDasJanelas();
         vigia_.setInterval(10);
         QObject::connect(&vigia_, &QTimer::timeout, [this] {
             if (auto* janela = qobject_cast<TFrmErros*>(QApplication::activeModalWidget())) {
@@ -42,14 +41,6 @@ protected:
             }
         });
         vigia_.start();
-    }
-
-    template <class Janela>
-    std::unique_ptr<Janela> abrir()
-    {
-        auto j = std::make_unique<Janela>(dm);
-        EXPECT_TRUE(showActive(*j));
-        return j;
     }
 
     // Types into the focused field and presses Enter, as a clerk does.

@@ -23,8 +23,7 @@ protected:
         AtendimentoTeste::SetUp();
         if (HasFatalFailure())
             return;
-        dm.VrakEstabelecimento = QStringLiteral("1234567");
-        dm.NomeEstabelecimento = QStringLiteral("HOSPITAL DE TESTE");
+        estabelecimentoDasJanelas();
         db::Connection& c = dm.QIRO01();
         for (const char* sql : {
                  "UPDATE TB_ATENDIMENTO SET ST_ATENDIMENTO = '2' WHERE SQ_ATENDIMENTO = 1",
@@ -38,14 +37,6 @@ protected:
              })
             c.execute(QString::fromLatin1(sql));
         c.transaction().commit();
-    }
-
-    template <class Janela>
-    std::unique_ptr<Janela> abrir()
-    {
-        auto j = std::make_unique<Janela>(dm);
-        EXPECT_TRUE(showActive(*j));
-        return j;
     }
 
     // The panel as the clerk reads it: its caption, then one "code | message | complement" line per
