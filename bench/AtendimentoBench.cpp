@@ -22,7 +22,7 @@
 #include "care/AtendimentoConsolidado.h"
 #include "care/CadastroAtendimento.h"
 #include "care/PesquisaAtendimento.h"
-#include "data/QueryModel.h"
+#include "editing/QueryModel.h"
 #include "rules/UFuncoes.h"
 
 #include <QCoreApplication>

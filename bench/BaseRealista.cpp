@@ -3,7 +3,7 @@
 #include "data/BatchInsert.h"
 #include "data/NamedParameters.h"
 #include "data/PreparedStatements.h"
-#include "data/Schema.h"
+#include "schema/Schema.h"
 #include "rules/UFuncoes.h"
 
 #include <QCryptographicHash>

@@ -6,11 +6,11 @@
 // consecutive ranges, one range per municipality, as the national table assigns them.
 // QIRO_BENCH_CEPS sets another number of CEPs.
 
-#include "app/DMQIRO01.h"
-#include "app/base/DataGrid.h"
-#include "care/FrmLocalizaCEP.h"
-#include "data/QueryModel.h"
-#include "data/Schema.h"
+#include "session/DMQIRO01.h"
+#include "ui/DataGrid.h"
+#include "lookup/FrmLocalizaCEP.h"
+#include "editing/QueryModel.h"
+#include "schema/Schema.h"
 #include "rules/Presenter.h"
 
 #include <QApplication>

@@ -19,7 +19,7 @@
 
 #include "BaseRealista.h"
 #include "Medicao.h"
-#include "app/DMQIRO01.h"
+#include "session/DMQIRO01.h"
 #include "data/Query.h"
 #include "submission/ArquivoCompactado.h"
 #include "submission/ArquivoRemessa.h"

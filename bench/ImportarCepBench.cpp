@@ -10,9 +10,9 @@
 //
 // QIRO_BENCH_LINHAS sets the number of lines (default 1000000).
 
-#include "app/DMQIRO01.h"
+#include "session/DMQIRO01.h"
 #include "data/Query.h"
-#include "data/Schema.h"
+#include "schema/Schema.h"
 #include "reference/FrmImportarReferencia.h"
 #include "reference/TabelasReferencia.h"
 #include "rules/Presenter.h"

@@ -6,7 +6,7 @@
 // The server is a private one started on a free loopback port from a folder of its own (as the
 // tests start it). QIRO_BENCH_LINHAS sets the number of lines (default 1000000).
 
-#include "data/Schema.h"
+#include "schema/Schema.h"
 #include "reference/TabelasReferencia.h"
 #include "support/FirebirdServer.h"
 #include "support/TempFolder.h"

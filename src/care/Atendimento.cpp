@@ -1,6 +1,6 @@
 #include "care/Atendimento.h"
 
-#include "data/Convencoes.h"
+#include "rules/Convencoes.h"
 #include "data/PreparedStatements.h"
 #include "data/DbError.h"
 #include "rules/UFuncoes.h"

@@ -1,6 +1,6 @@
 #include "care/CadastroAtendimento.h"
 
-#include "data/Convencoes.h"
+#include "rules/Convencoes.h"
 #include "data/DbError.h"
 
 #include <QDate>

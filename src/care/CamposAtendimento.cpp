@@ -1,6 +1,6 @@
 #include "care/CamposAtendimento.h"
 
-#include "app/base/MaskEdit.h"
+#include "ui/MaskEdit.h"
 #include "data/DbError.h"
 #include "rules/UFuncoes.h"
 

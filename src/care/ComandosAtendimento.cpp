@@ -1,6 +1,5 @@
 #include "care/ComandosAtendimento.h"
 
-#include "app/FrmPrincipal.h"
 #include "care/FrmCadastroAtendimentoConsolidado.h"
 #include "care/FrmCadastroAtendimentoIndividualizado.h"
 
@@ -8,19 +7,19 @@ namespace {
 
 // Modal and maximised: one window of each kind at a time.
 template <class Janela>
-void abrir(TFrmPrincipal& principal, TDMQIRO01& dm)
+void maximizar(Janela& janela)
 {
-    Janela janela(dm, &principal);
     janela.setWindowState(Qt::WindowMaximized);
-    janela.exec();
 }
 
 } // namespace
 
-void RegistrarComandosAtendimento(TFrmPrincipal& principal, TDMQIRO01& dm)
+void RegistrarComandosAtendimento(Comandos& comandos, TDMQIRO01& dm)
 {
-    principal.DefinirComando(QStringLiteral("CadastroAtendimentoIndividualizado"),
-                             [&principal, &dm] { abrir<TFrmCadastroAtendimentoIndividualizado>(principal, dm); });
-    principal.DefinirComando(QStringLiteral("CadastroAtendimentoConsolidado"),
-                             [&principal, &dm] { abrir<TFrmCadastroAtendimentoConsolidado>(principal, dm); });
+    comandos.DefinirComando(Comando::CadastroAtendimentoIndividualizado,
+                            AbrirJanela<TFrmCadastroAtendimentoIndividualizado>(
+                                comandos, dm, maximizar<TFrmCadastroAtendimentoIndividualizado>));
+    comandos.DefinirComando(Comando::CadastroAtendimentoConsolidado,
+                            AbrirJanela<TFrmCadastroAtendimentoConsolidado>(
+                                comandos, dm, maximizar<TFrmCadastroAtendimentoConsolidado>));
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-class TFrmPrincipal;
+#include "ui/Comandos.h"
+
 class TDMQIRO01;
 
 // The care-record windows on the main window's menu and toolbar.
-void RegistrarComandosAtendimento(TFrmPrincipal& principal, TDMQIRO01& dm);
+void RegistrarComandosAtendimento(Comandos& comandos, TDMQIRO01& dm);

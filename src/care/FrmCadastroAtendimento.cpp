@@ -1,8 +1,8 @@
 #include "care/FrmCadastroAtendimento.h"
 
-#include "app/DMQIRO01.h"
-#include "app/base/ErrorList.h"
-#include "app/base/FrmErros.h"
+#include "session/DMQIRO01.h"
+#include "ui/ErrorList.h"
+#include "ui/FrmErros.h"
 #include "care/PaginaPesquisaAtendimento.h"
 #include "data/DbError.h"
 #include "rules/UFuncoes.h"

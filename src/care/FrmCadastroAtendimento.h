@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/base/FrmPadraoCadastro.h"
+#include "ui/FrmPadraoCadastro.h"
 #include "care/CadastroAtendimento.h"
 #include "care/PesquisaAtendimento.h"
 #include "consistency/ConferenciaAtendimento.h"

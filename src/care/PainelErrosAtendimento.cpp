@@ -1,7 +1,7 @@
 #include "care/PainelErrosAtendimento.h"
 
-#include "app/DMQIRO01.h"
-#include "app/base/DataGrid.h"
+#include "session/DMQIRO01.h"
+#include "ui/DataGrid.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "care/PesquisaAtendimento.h"
 
 #include "care/AtendimentoConsolidado.h"
-#include "data/Convencoes.h"
+#include "rules/Convencoes.h"
 #include "data/PreparedStatements.h"
-#include "data/QueryModel.h"
+#include "editing/QueryModel.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Connection.h"
-#include "data/GridColumn.h"
+#include "editing/GridColumn.h"
 #include "rules/UFuncoes.h"
 
 #include <QHash>

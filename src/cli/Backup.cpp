@@ -1,7 +1,7 @@
 #include "cli/Backup.h"
 
-#include "app/CopiaSeguranca.h"
-#include "app/DMQIRO01.h"
+#include "session/CopiaSeguranca.h"
+#include "session/DMQIRO01.h"
 
 namespace cli {
 

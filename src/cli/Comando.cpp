@@ -1,11 +1,11 @@
 #include "cli/Comando.h"
 
-#include "app/AtualizacaoBanco.h"
-#include "app/DMQIRO01.h"
-#include "app/InicioPrograma.h"
-#include "app/Interrupcao.h"
-#include "app/LinhaDeComando.h"
-#include "app/PastaPrograma.h"
+#include "session/AtualizacaoBanco.h"
+#include "session/DMQIRO01.h"
+#include "session/InicioPrograma.h"
+#include "session/Interrupcao.h"
+#include "session/LinhaDeComando.h"
+#include "session/PastaPrograma.h"
 #include "cli/Backup.h"
 #include "cli/Gerar.h"
 #include "cli/Erros.h"
@@ -13,7 +13,7 @@
 #include "cli/Importar.h"
 #include "cli/ImportarRemessa.h"
 #include "cli/Verificar.h"
-#include "data/Schema.h"
+#include "schema/Schema.h"
 #include "rules/Programa.h"
 
 #include <QRegularExpression>

@@ -1,12 +1,12 @@
 #include "cli/Erros.h"
 
-#include "app/DMQIRO01.h"
+#include "session/DMQIRO01.h"
 #include "cli/Verificar.h"
 #include "consistency/RelatorioConsistencia.h"
 #include "consistency/VerificacaoProducao.h"
 #include "data/DbError.h"
-#include "reports/CabecalhoRelatorio.h"
-#include "reports/RenderizadorRelatorio.h"
+#include "print/CabecalhoRelatorio.h"
+#include "print/RenderizadorRelatorio.h"
 
 #include <QDir>
 #include <QFileInfo>

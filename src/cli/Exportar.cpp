@@ -1,6 +1,6 @@
 #include "cli/Exportar.h"
 
-#include "app/DMQIRO01.h"
+#include "session/DMQIRO01.h"
 #include "cli/Verificar.h"
 #include "submission/ExportacaoCompetenciaQiro01.h"
 

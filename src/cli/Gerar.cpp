@@ -1,6 +1,6 @@
 #include "cli/Gerar.h"
 
-#include "app/DMQIRO01.h"
+#include "session/DMQIRO01.h"
 #include "cli/Verificar.h"
 #include "submission/GeracaoRemessa.h"
 

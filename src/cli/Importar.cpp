@@ -1,6 +1,6 @@
 #include "cli/Importar.h"
 
-#include "app/DMQIRO01.h"
+#include "session/DMQIRO01.h"
 #include "reference/ImportarTabelaUnificada.h"
 #include "reference/TabelasReferencia.h"
 

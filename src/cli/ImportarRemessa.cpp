@@ -1,6 +1,6 @@
 #include "cli/ImportarRemessa.h"
 
-#include "app/DMQIRO01.h"
+#include "session/DMQIRO01.h"
 #include "submission/ImportacaoArquivoVYX.h"
 #include "submission/ImportacaoRemessa.h"
 

@@ -1,6 +1,6 @@
 #include "cli/Terminal.h"
 
-#include "app/Interrupcao.h"
+#include "session/Interrupcao.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "cli/Verificar.h"
 
-#include "app/DMQIRO01.h"
-#include "app/Interrupcao.h"
+#include "session/DMQIRO01.h"
+#include "session/Interrupcao.h"
 #include "consistency/VerificacaoProducao.h"
 
 namespace cli {

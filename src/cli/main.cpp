@@ -1,8 +1,8 @@
 // qiro01-cli: the monthly steps of the program without windows, for scripts and schedules.
 
-#include "app/Interrupcao.h"
-#include "app/MotorEmbutido.h"
-#include "app/PastaPrograma.h"
+#include "session/Interrupcao.h"
+#include "session/MotorEmbutido.h"
+#include "session/PastaPrograma.h"
 #include "cli/Comando.h"
 #include "data/Engine.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 
-class TFrmPrincipal;
+#include "ui/Comandos.h"
+
 class TDMQIRO01;
 
 // The verification and its error report on the main window's menu and toolbar.
-void RegistrarComandosConsistencia(TFrmPrincipal& principal, TDMQIRO01& dm);
+void RegistrarComandosConsistencia(Comandos& comandos, TDMQIRO01& dm);

@@ -1,13 +1,13 @@
 #include "consistency/FrmConsistirProducao.h"
 
-#include "app/DMQIRO01.h"
-#include "app/Interrupcao.h"
-#include "app/base/MaskEdit.h"
-#include "app/base/MemoMensagens.h"
+#include "session/DMQIRO01.h"
+#include "session/Interrupcao.h"
+#include "ui/MaskEdit.h"
+#include "ui/MemoMensagens.h"
 #include "consistency/FrmFiltroConsistencia.h"
 #include "consistency/VerificacaoProducao.h"
 #include "rules/UFuncoes.h"
-#include "submission/FrmDuplicadosConsolidados.h"
+#include "consistency/FrmDuplicadosConsolidados.h"
 
 #include <QApplication>
 #include <QCloseEvent>

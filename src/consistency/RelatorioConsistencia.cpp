@@ -1,9 +1,9 @@
 #include "consistency/RelatorioConsistencia.h"
 
 #include "consistency/MensagensConsistencia.h"
-#include "data/Convencoes.h"
+#include "rules/Convencoes.h"
 #include "data/Query.h"
-#include "reports/Formatacao.h"
+#include "print/Formatacao.h"
 #include "rules/UFuncoes.h"
 
 #include <QHash>

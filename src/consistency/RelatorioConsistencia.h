@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/Connection.h"
-#include "reports/ListagensReferencia.h"
-#include "reports/Relatorio.h"
+#include "print/ListagensReferencia.h"
+#include "print/Relatorio.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,9 @@
 #pragma once
 
-class TDMQIRO01;
-class TFrmPrincipal;
+#include "ui/Comandos.h"
 
-// MANUTENÇÃO → ATUALIZAR: each single-file reference table opens its import window modally.
-void RegistrarComandosReferencia(TFrmPrincipal& principal, TDMQIRO01& dm);
+class TDMQIRO01;
+
+// MANUTENÇÃO → ATUALIZAR: each single-file reference table opens its import window modally; and
+// CONSULTA → TABELA IMPORTADA.
+void RegistrarComandosReferencia(Comandos& comandos, TDMQIRO01& dm);

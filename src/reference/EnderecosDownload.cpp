@@ -1,6 +1,6 @@
 #include "reference/EnderecosDownload.h"
 
-#include "app/IniFile.h"
+#include "session/IniFile.h"
 
 namespace {
 

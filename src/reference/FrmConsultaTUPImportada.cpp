@@ -1,7 +1,7 @@
 #include "reference/FrmConsultaTUPImportada.h"
 
-#include "app/DMQIRO01.h"
-#include "app/base/DataGrid.h"
+#include "session/DMQIRO01.h"
+#include "ui/DataGrid.h"
 #include "data/DbError.h"
 #include "reference/ImportarTabelaUnificada.h"
 #include "rules/UFuncoes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/base/FrmPadraoProcessar.h"
+#include "ui/FrmPadraoProcessar.h"
 
 class DataGrid;
 class QStandardItemModel;

@@ -1,6 +1,6 @@
 #include "reference/FrmImportarReferencia.h"
 
-#include "app/DMQIRO01.h"
+#include "session/DMQIRO01.h"
 #include "rules/UFuncoes.h"
 
 #include <QLabel>

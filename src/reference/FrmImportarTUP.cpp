@@ -1,6 +1,6 @@
 #include "reference/FrmImportarTUP.h"
 
-#include "app/DMQIRO01.h"
+#include "session/DMQIRO01.h"
 #include "reference/FrmImportarReferencia.h"
 #include "reference/ImportarTabelaUnificada.h"
 #include "rules/UFuncoes.h"

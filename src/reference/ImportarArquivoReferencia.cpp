@@ -1,7 +1,7 @@
 #include "reference/ImportarArquivoReferencia.h"
 
 #include "data/BatchInsert.h"
-#include "data/Convencoes.h"
+#include "rules/Convencoes.h"
 #include "data/Query.h"
 #include "files/ArquivoEntrada.h"
 #include "reference/DescompactarArquivo.h"

@@ -1,10 +1,10 @@
 #include "reference/ImportarTabelaUnificada.h"
 
-#include "app/TrabalhoEmCurso.h"
+#include "session/TrabalhoEmCurso.h"
 #include "data/BatchInsert.h"
-#include "data/Convencoes.h"
+#include "rules/Convencoes.h"
 #include "data/Query.h"
-#include "data/Schema.h"
+#include "schema/Schema.h"
 #include "files/ArquivoEntrada.h"
 #include "reference/DescompactarArquivo.h"
 

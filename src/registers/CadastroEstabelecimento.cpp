@@ -1,6 +1,6 @@
 #include "registers/CadastroEstabelecimento.h"
 
-#include "data/CopiasCadastro.h"
+#include "editing/CopiasCadastro.h"
 #include "data/DbError.h"
 #include "registers/Municipios.h"
 #include "rules/UFuncoes.h"

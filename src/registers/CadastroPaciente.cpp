@@ -1,10 +1,10 @@
 #include "registers/CadastroPaciente.h"
 
-#include "data/Convencoes.h"
-#include "data/CopiasCadastro.h"
+#include "rules/Convencoes.h"
+#include "editing/CopiasCadastro.h"
 #include "data/DbError.h"
-#include "data/EditCopy.h"
-#include "data/QueryModel.h"
+#include "editing/EditCopy.h"
+#include "editing/QueryModel.h"
 #include "rules/UFuncoes.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "registers/CamposCadastro.h"
 
-#include "app/base/Glyphs.h"
+#include "ui/Glyphs.h"
 
 #include "data/DbError.h"
 #include "registers/Municipios.h"

@@ -1,22 +1,15 @@
 #include "registers/ComandosCadastro.h"
 
-#include "app/FrmPrincipal.h"
 #include "registers/FrmCadastroEstabelecimento.h"
 #include "registers/FrmCadastroPaciente.h"
 #include "registers/FrmRemoverCMPT.h"
 
-void RegistrarComandosCadastro(TFrmPrincipal& principal, TDMQIRO01& dm)
+void RegistrarComandosCadastro(Comandos& comandos, TDMQIRO01& dm)
 {
-    principal.DefinirComando(QStringLiteral("CadastroEstabelecimento"), [&principal, &dm] {
-        TFrmCadastroEstabelecimento janela(dm, [&principal] { principal.HabilitarComandos(); }, &principal);
+    comandos.DefinirComando(Comando::CadastroEstabelecimento, [&comandos, &dm] {
+        TFrmCadastroEstabelecimento janela(dm, [&comandos] { comandos.HabilitarComandos(); }, &comandos.Janela());
         janela.exec();
     });
-    principal.DefinirComando(QStringLiteral("CadastroPaciente"), [&principal, &dm] {
-        TFrmCadastroPaciente janela(dm, &principal);
-        janela.exec();
-    });
-    principal.DefinirComando(QStringLiteral("RemoverCompetencia"), [&principal, &dm] {
-        TFrmRemoverCMPT janela(dm, &principal);
-        janela.exec();
-    });
+    comandos.DefinirComando(Comando::CadastroPaciente, AbrirJanela<TFrmCadastroPaciente>(comandos, dm));
+    comandos.DefinirComando(Comando::RemoverCompetencia, AbrirJanela<TFrmRemoverCMPT>(comandos, dm));
 }

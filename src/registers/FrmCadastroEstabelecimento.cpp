@@ -1,9 +1,9 @@
 #include "registers/FrmCadastroEstabelecimento.h"
 
-#include "app/DMQIRO01.h"
-#include "app/base/ErrorList.h"
-#include "app/base/FrmErros.h"
-#include "app/base/MaskEdit.h"
+#include "session/DMQIRO01.h"
+#include "ui/ErrorList.h"
+#include "ui/FrmErros.h"
+#include "ui/MaskEdit.h"
 #include "data/DbError.h"
 #include "registers/CamposCadastro.h"
 #include "registers/LocalizacaoMunicipio.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/base/FrmPadraoCadastro.h"
+#include "ui/FrmPadraoCadastro.h"
 #include "registers/CadastroPaciente.h"
 
 #include <functional>

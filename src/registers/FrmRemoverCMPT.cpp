@@ -1,7 +1,7 @@
 #include "registers/FrmRemoverCMPT.h"
 
-#include "app/DMQIRO01.h"
-#include "app/base/MaskEdit.h"
+#include "session/DMQIRO01.h"
+#include "ui/MaskEdit.h"
 #include "data/DbError.h"
 #include "registers/CamposCadastro.h"
 #include "registers/RemocaoCompetencia.h"

@@ -1,7 +1,7 @@
 #include "registers/LocalizacaoMunicipio.h"
 
-#include "care/EscolhaLocalizacao.h"
-#include "care/FrmLocalizaMunicipio.h"
+#include "lookup/EscolhaLocalizacao.h"
+#include "lookup/FrmLocalizaMunicipio.h"
 
 std::function<std::optional<QString>()> LocalizacaoMunicipio(TDMQIRO01& dm, QWidget* janela, bool impressao)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ListagensReferencia.h"
+#include "print/ListagensReferencia.h"
 
 #include <QGroupBox>
 #include <QStringList>

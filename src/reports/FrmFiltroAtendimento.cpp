@@ -1,8 +1,8 @@
 #include "reports/FrmFiltroAtendimento.h"
 
-#include "app/DMQIRO01.h"
-#include "app/base/MaskEdit.h"
-#include "reports/CabecalhoRelatorio.h"
+#include "session/DMQIRO01.h"
+#include "ui/MaskEdit.h"
+#include "print/CabecalhoRelatorio.h"
 #include "reports/CamposFiltroAtendimento.h"
 #include "rules/Presenter.h"
 #include "rules/Programa.h"

@@ -1,6 +1,6 @@
 #include "reports/FrmFiltroPacienteDia.h"
 
-#include "app/base/MaskEdit.h"
+#include "ui/MaskEdit.h"
 #include "reports/QrPacienteDia.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "reports/QrPaciente.h"
 
-#include "app/DMQIRO01.h"
-#include "reports/CabecalhoRelatorio.h"
-#include "reports/EmitirPrevia.h"
+#include "session/DMQIRO01.h"
+#include "print/CabecalhoRelatorio.h"
+#include "ui/EmitirPrevia.h"
 
 TQrPaciente::TQrPaciente(const rel::Relatorio& relatorio, QWidget* parent) : TQrPadraoRelatorio(relatorio, parent)
 {

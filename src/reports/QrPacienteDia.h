@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/QrPadraoRelatorio.h"
+#include "ui/QrPadraoRelatorio.h"
 #include "reports/RelatoriosPaciente.h"
 
 class TDMQIRO01;

@@ -1,9 +1,9 @@
 #include "reports/RelatoriosAtendimento.h"
 
-#include "data/Convencoes.h"
+#include "rules/Convencoes.h"
 #include "data/PreparedStatements.h"
 #include "data/Query.h"
-#include "reports/Formatacao.h"
+#include "print/Formatacao.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "reports/RelatoriosPaciente.h"
 
-#include "reports/Formatacao.h"
+#include "print/Formatacao.h"
 #include "reports/RelatoriosAtendimento.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "setup/InstalacaoExemplo.h"
 
 #include "data/Connection.h"
-#include "data/Convencoes.h"
-#include "data/Schema.h"
+#include "rules/Convencoes.h"
+#include "schema/Schema.h"
 #include "reference/ImportarTabelaUnificada.h"
 #include "reference/TabelasReferencia.h"
 #include "registers/CadastroEstabelecimento.h"

@@ -1,12 +1,12 @@
 // qiro01-setup: creates the two databases of an installation in <pasta>/BANCO.
 
-#include "app/ConexaoBanco.h"
-#include "app/Interrupcao.h"
-#include "app/MotorEmbutido.h"
-#include "app/LinhaDeComando.h"
-#include "app/PastaPrograma.h"
+#include "session/ConexaoBanco.h"
+#include "session/Interrupcao.h"
+#include "session/MotorEmbutido.h"
+#include "session/LinhaDeComando.h"
+#include "session/PastaPrograma.h"
 #include "data/DbError.h"
-#include "data/Schema.h"
+#include "schema/Schema.h"
 #include "rules/Programa.h"
 #include "setup/InstalacaoExemplo.h"
 

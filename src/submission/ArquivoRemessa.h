@@ -2,7 +2,7 @@
 
 #include "files/LayoutsArquivos.h"
 #include "files/LeitorLinhas.h"
-#include "submission/AtendimentoArquivo.h"
+#include "records/AtendimentoArquivo.h"
 
 #include <QIODevice>
 #include <QString>

@@ -1,6 +1,5 @@
 #include "submission/ComandosRemessa.h"
 
-#include "app/FrmPrincipal.h"
 #include "submission/FrmExportarQIRO01.h"
 #include "submission/FrmGerarArquivo.h"
 #include "submission/FrmImportarArquivoVYX.h"
@@ -8,30 +7,12 @@
 #include "submission/FrmRemessaGerada.h"
 #include "submission/FrmRemessaRecebida.h"
 
-void RegistrarComandosRemessa(TFrmPrincipal& principal, TDMQIRO01& dm)
+void RegistrarComandosRemessa(Comandos& comandos, TDMQIRO01& dm)
 {
-    principal.DefinirComando(QStringLiteral("GerarRemessa"), [&principal, &dm] {
-        TFrmGerarArquivo janela(dm, &principal);
-        janela.exec();
-    });
-    principal.DefinirComando(QStringLiteral("ExportarQiro01"), [&principal, &dm] {
-        TFrmExportarQIRO01 janela(dm, &principal);
-        janela.exec();
-    });
-    principal.DefinirComando(QStringLiteral("ImportarRemessa"), [&principal, &dm] {
-        TFrmImportarRemessa janela(dm, &principal);
-        janela.exec();
-    });
-    principal.DefinirComando(QStringLiteral("ImportarArquivoVyx"), [&principal, &dm] {
-        TFrmImportarArquivoVYX janela(dm, &principal);
-        janela.exec();
-    });
-    principal.DefinirComando(QStringLiteral("ConsultaRemessasGeradas"), [&principal, &dm] {
-        TFrmRemessaGerada janela(dm, &principal);
-        janela.exec();
-    });
-    principal.DefinirComando(QStringLiteral("ConsultaRemessasRecebidas"), [&principal, &dm] {
-        TFrmRemessaRecebida janela(dm, &principal);
-        janela.exec();
-    });
+    comandos.DefinirComando(Comando::GerarRemessa, AbrirJanela<TFrmGerarArquivo>(comandos, dm));
+    comandos.DefinirComando(Comando::ExportarQiro01, AbrirJanela<TFrmExportarQIRO01>(comandos, dm));
+    comandos.DefinirComando(Comando::ImportarRemessa, AbrirJanela<TFrmImportarRemessa>(comandos, dm));
+    comandos.DefinirComando(Comando::ImportarArquivoVyx, AbrirJanela<TFrmImportarArquivoVYX>(comandos, dm));
+    comandos.DefinirComando(Comando::ConsultaRemessasGeradas, AbrirJanela<TFrmRemessaGerada>(comandos, dm));
+    comandos.DefinirComando(Comando::ConsultaRemessasRecebidas, AbrirJanela<TFrmRemessaRecebida>(comandos, dm));
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-class TFrmPrincipal;
+#include "ui/Comandos.h"
+
 class TDMQIRO01;
 
 // The submission windows on the main window's menu: the generation ("PRODUÇÃO") and the history
 // ("CONSULTA").
-void RegistrarComandosRemessa(TFrmPrincipal& principal, TDMQIRO01& dm);
+void RegistrarComandosRemessa(Comandos& comandos, TDMQIRO01& dm);

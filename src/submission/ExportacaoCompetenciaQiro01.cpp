@@ -4,7 +4,7 @@
 #include "data/Query.h"
 #include "submission/ExportacaoQiro01.h"
 #include "submission/GravadorTexto.h"
-#include "submission/LeituraAtendimentos.h"
+#include "records/LeituraAtendimentos.h"
 
 #include <QDir>
 #include <QSaveFile>

@@ -1,8 +1,8 @@
 #include "submission/FrmConsultaRemessa.h"
 
-#include "app/DMQIRO01.h"
-#include "app/base/DataGrid.h"
-#include "app/base/MaskEdit.h"
+#include "session/DMQIRO01.h"
+#include "ui/DataGrid.h"
+#include "ui/MaskEdit.h"
 #include "reports/RelatoriosAtendimento.h"
 #include "rules/Programa.h"
 #include "rules/UFuncoes.h"

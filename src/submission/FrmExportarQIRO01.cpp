@@ -1,7 +1,7 @@
 #include "submission/FrmExportarQIRO01.h"
 
-#include "app/DMQIRO01.h"
-#include "app/base/MaskEdit.h"
+#include "session/DMQIRO01.h"
+#include "ui/MaskEdit.h"
 #include "submission/ExportacaoCompetenciaQiro01.h"
 
 #include <QDir>

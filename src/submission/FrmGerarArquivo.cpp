@@ -1,8 +1,8 @@
 #include "submission/FrmGerarArquivo.h"
 
-#include "app/DMQIRO01.h"
-#include "app/base/MaskEdit.h"
-#include "app/base/MemoMensagens.h"
+#include "session/DMQIRO01.h"
+#include "ui/MaskEdit.h"
+#include "ui/MemoMensagens.h"
 #include "rules/UFuncoes.h"
 #include "submission/FrmRelProtocolo.h"
 #include "submission/GeracaoRemessa.h"

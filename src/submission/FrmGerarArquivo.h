@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/base/FrmPadraoExportar.h"
+#include "ui/FrmPadraoExportar.h"
 #include "submission/HistoricoRemessa.h"
 
 #include <optional>

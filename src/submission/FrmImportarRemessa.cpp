@@ -1,6 +1,6 @@
 #include "submission/FrmImportarRemessa.h"
 
-#include "app/DMQIRO01.h"
+#include "session/DMQIRO01.h"
 #include "data/DbError.h"
 #include "submission/FrmRelProtocolo.h"
 #include "submission/ImportacaoRemessa.h"

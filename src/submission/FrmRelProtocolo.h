@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/FrmPadraoRelatorio.h"
+#include "ui/FrmPadraoRelatorio.h"
 #include "submission/ProtocoloRemessa.h"
 
 // The protocol of a submission in the previewer: the whole page in a normal window, with printing

@@ -2,7 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/PreparedStatements.h"
-#include "submission/AtendimentoArquivo.h"
+#include "records/AtendimentoArquivo.h"
 
 // Stores one care record loaded from a production file, as both imports store it: the patient
 // inserted or updated by its prontuário, the record under the next GEN_ATENDIMENTO_SEQ number with

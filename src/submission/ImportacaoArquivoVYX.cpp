@@ -1,6 +1,6 @@
 #include "submission/ImportacaoArquivoVYX.h"
 
-#include "app/DMQIRO01.h"
+#include "session/DMQIRO01.h"
 #include "files/ArquivoEntrada.h"
 #include "submission/ArquivoRemessa.h"
 #include "submission/GravacaoImportacao.h"

@@ -1,6 +1,6 @@
 #include "submission/ImportacaoRemessa.h"
 
-#include "app/DMQIRO01.h"
+#include "session/DMQIRO01.h"
 #include "data/PreparedStatements.h"
 #include "files/ArquivoEntrada.h"
 #include "files/ArquivoZip.h"

@@ -1,9 +1,9 @@
 #include "submission/ProtocoloRemessa.h"
 
-#include "data/Convencoes.h"
-#include "data/Schema.h"
-#include "reports/Formatacao.h"
-#include "reports/RenderizadorRelatorio.h"
+#include "rules/Convencoes.h"
+#include "schema/Schema.h"
+#include "print/Formatacao.h"
+#include "print/RenderizadorRelatorio.h"
 #include "rules/UFuncoes.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Connection.h"
-#include "reports/Relatorio.h"
+#include "print/Relatorio.h"
 #include "submission/HistoricoRemessa.h"
 
 #include <QDate>

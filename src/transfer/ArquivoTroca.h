@@ -1,7 +1,7 @@
 #pragma once
 
 #include "submission/ArquivoRemessa.h"
-#include "submission/AtendimentoArquivo.h"
+#include "records/AtendimentoArquivo.h"
 #include "submission/GravadorTexto.h"
 
 #include <QIODevice>

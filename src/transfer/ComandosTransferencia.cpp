@@ -1,6 +1,5 @@
 #include "transfer/ComandosTransferencia.h"
 
-#include "app/FrmPrincipal.h"
 #include "transfer/FrmExportarAtendimentoConsolidado.h"
 #include "transfer/FrmExportarAtendimentoIndividualizado.h"
 #include "transfer/FrmExportarPaciente.h"
@@ -9,26 +8,17 @@
 #include "transfer/FrmImportarAtendimentoIndividualizado.h"
 #include "transfer/FrmImportarPaciente.h"
 
-namespace {
-
-template <typename Janela>
-void definir(TFrmPrincipal& principal, TDMQIRO01& dm, const char* chave)
+void RegistrarComandosTransferencia(Comandos& comandos, TDMQIRO01& dm)
 {
-    principal.DefinirComando(QString::fromLatin1(chave), [&principal, &dm] {
-        Janela janela(dm, &principal);
-        janela.exec();
-    });
-}
-
-} // namespace
-
-void RegistrarComandosTransferencia(TFrmPrincipal& principal, TDMQIRO01& dm)
-{
-    definir<TFrmExportarPaciente>(principal, dm, "ExportarPaciente");
-    definir<TFrmImportarPaciente>(principal, dm, "ImportarPaciente");
-    definir<TFrmExportarAtendimentoIndividualizado>(principal, dm, "ExportarAtendimentoIndividualizado");
-    definir<TFrmExportarAtendimentoConsolidado>(principal, dm, "ExportarAtendimentoConsolidado");
-    definir<TFrmImportarAtendimentoIndividualizado>(principal, dm, "ImportarAtendimentoIndividualizado");
-    definir<TFrmImportarAtendimentoAntigo>(principal, dm, "ImportarAtendimentoAntigo");
-    definir<TFrmImportarAtendimentoConsolidado>(principal, dm, "ImportarAtendimentoConsolidado");
+    comandos.DefinirComando(Comando::ExportarPaciente, AbrirJanela<TFrmExportarPaciente>(comandos, dm));
+    comandos.DefinirComando(Comando::ImportarPaciente, AbrirJanela<TFrmImportarPaciente>(comandos, dm));
+    comandos.DefinirComando(Comando::ExportarAtendimentoIndividualizado,
+                            AbrirJanela<TFrmExportarAtendimentoIndividualizado>(comandos, dm));
+    comandos.DefinirComando(Comando::ExportarAtendimentoConsolidado,
+                            AbrirJanela<TFrmExportarAtendimentoConsolidado>(comandos, dm));
+    comandos.DefinirComando(Comando::ImportarAtendimentoIndividualizado,
+                            AbrirJanela<TFrmImportarAtendimentoIndividualizado>(comandos, dm));
+    comandos.DefinirComando(Comando::ImportarAtendimentoAntigo, AbrirJanela<TFrmImportarAtendimentoAntigo>(comandos, dm));
+    comandos.DefinirComando(Comando::ImportarAtendimentoConsolidado,
+                            AbrirJanela<TFrmImportarAtendimentoConsolidado>(comandos, dm));
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-class TFrmPrincipal;
+#include "ui/Comandos.h"
+
 class TDMQIRO01;
 
 // The exchange of patients and care records between installations, and the import of the old
 // program's files, on the main window's menu ("MANUTENÇÃO", "EXPORTAR" and "IMPORTAR").
-void RegistrarComandosTransferencia(TFrmPrincipal& principal, TDMQIRO01& dm);
+void RegistrarComandosTransferencia(Comandos& comandos, TDMQIRO01& dm);

@@ -2,7 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/Query.h"
-#include "submission/LeituraAtendimentos.h"
+#include "records/LeituraAtendimentos.h"
 #include "transfer/ArquivoTroca.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "rules/UFuncoes.h"
-#include "submission/DuplicadosConsolidados.h"
+#include "consistency/DuplicadosConsolidados.h"
 
 #include <QString>
 #include <functional>

@@ -1,9 +1,9 @@
 #include "transfer/FrmExportarAtendimento.h"
 
-#include "app/DMQIRO01.h"
-#include "app/base/MaskEdit.h"
+#include "session/DMQIRO01.h"
+#include "ui/MaskEdit.h"
 #include "data/DbError.h"
-#include "submission/FrmDuplicadosConsolidados.h"
+#include "consistency/FrmDuplicadosConsolidados.h"
 
 #include <QDir>
 #include <QProgressBar>

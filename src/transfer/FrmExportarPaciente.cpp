@@ -1,6 +1,6 @@
 #include "transfer/FrmExportarPaciente.h"
 
-#include "app/DMQIRO01.h"
+#include "session/DMQIRO01.h"
 #include "transfer/ExportacaoTroca.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/base/FrmExportarArquivo.h"
+#include "ui/FrmExportarArquivo.h"
 
 class TDMQIRO01;
 

@@ -1,6 +1,6 @@
 #include "transfer/FrmImportarAtendimentoAntigo.h"
 
-#include "app/DMQIRO01.h"
+#include "session/DMQIRO01.h"
 #include "reports/CamposFiltroAtendimento.h"
 #include "rules/Presenter.h"
 #include "submission/ImportacaoRemessa.h"

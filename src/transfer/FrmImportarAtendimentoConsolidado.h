@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DMQIRO01.h"
+#include "session/DMQIRO01.h"
 #include "transfer/FrmImportarTroca.h"
 
 // "Importar Atendimento Consolidado": the consolidated records of an exchange file.

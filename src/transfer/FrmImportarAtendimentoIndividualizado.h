@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DMQIRO01.h"
+#include "session/DMQIRO01.h"
 #include "transfer/FrmImportarTroca.h"
 
 // "Importar Atendimento Individualizado": the individual records of an exchange file, with their

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DMQIRO01.h"
+#include "session/DMQIRO01.h"
 #include "transfer/FrmImportarTroca.h"
 
 // "Importar Paciente": the patients of an exchange file inserted, or updated by record number.

@@ -1,7 +1,7 @@
 #include "transfer/FrmImportarTroca.h"
 
-#include "app/DMQIRO01.h"
-#include "app/base/MemoMensagens.h"
+#include "session/DMQIRO01.h"
+#include "ui/MemoMensagens.h"
 
 #include <QApplication>
 #include <QClipboard>

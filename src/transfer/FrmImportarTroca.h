@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/base/FrmPadraoImportar.h"
+#include "ui/FrmPadraoImportar.h"
 #include "transfer/ImportacaoTroca.h"
 
 class MemoMensagens;

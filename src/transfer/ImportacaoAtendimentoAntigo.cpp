@@ -1,6 +1,6 @@
 #include "transfer/ImportacaoAtendimentoAntigo.h"
 
-#include "app/DMQIRO01.h"
+#include "session/DMQIRO01.h"
 #include "data/PreparedStatements.h"
 #include "files/ArquivoEntrada.h"
 #include "transfer/ArquivosLegado.h"

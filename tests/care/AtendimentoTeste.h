@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Referencias.h"
-#include "app/base/WindowTesting.h"
+#include "ui/WindowTesting.h"
 #include "support/QtPrinters.h"
 #include "care/AtendimentoConsolidado.h"
 #include "care/CadastroAtendimento.h"

@@ -1,6 +1,6 @@
 #include "AtendimentoTeste.h"
 
-#include "data/Convencoes.h"
+#include "rules/Convencoes.h"
 
 namespace {
 

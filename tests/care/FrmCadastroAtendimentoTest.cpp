@@ -1,13 +1,13 @@
 #include "AtendimentoTeste.h"
 
-#include "app/base/FrmErros.h"
-#include "app/base/MaskEdit.h"
-#include "app/base/WindowTesting.h"
-#include "app/base/DataGrid.h"
+#include "ui/FrmErros.h"
+#include "ui/MaskEdit.h"
+#include "ui/WindowTesting.h"
+#include "ui/DataGrid.h"
 #include "care/FrmCadastroAtendimentoConsolidado.h"
 #include "care/FrmCadastroAtendimentoIndividualizado.h"
 #include "care/PaginaPesquisaAtendimento.h"
-#include "submission/FrmDuplicadosConsolidados.h"
+#include "consistency/FrmDuplicadosConsolidados.h"
 
 #include <QComboBox>
 #include <QGroupBox>

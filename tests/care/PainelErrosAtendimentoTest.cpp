@@ -1,7 +1,7 @@
 #include "AtendimentoTeste.h"
 
-#include "app/base/DataGrid.h"
-#include "app/base/WindowTesting.h"
+#include "ui/DataGrid.h"
+#include "ui/WindowTesting.h"
 #include "care/FrmCadastroAtendimentoConsolidado.h"
 #include "care/FrmCadastroAtendimentoIndividualizado.h"
 #include "care/PainelErrosAtendimento.h"

@@ -1,7 +1,7 @@
 #include "AtendimentoTeste.h"
 
 #include "care/PesquisaAtendimento.h"
-#include "data/QueryModel.h"
+#include "editing/QueryModel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/TrabalhoEmCurso.h"
+#include "session/TrabalhoEmCurso.h"
 #include "support/ArquivosTeste.h"
 #include "support/TempFolder.h"
 #include "support/TestDatabases.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/OcupanteArquivo.h"
+#include "session/OcupanteArquivo.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

@@ -1,10 +1,10 @@
-#include "../care/AtendimentoTeste.h"
-#include "app/base/MaskEdit.h"
-#include "app/base/WindowTesting.h"
+#include "care/AtendimentoTeste.h"
+#include "ui/MaskEdit.h"
+#include "ui/WindowTesting.h"
 #include "consistency/FrmConsistirProducao.h"
 
-#include "app/AplicacaoQt.h"
-#include "app/base/MemoMensagens.h"
+#include "shell/AplicacaoQt.h"
+#include "ui/MemoMensagens.h"
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>

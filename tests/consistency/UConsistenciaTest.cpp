@@ -1,4 +1,4 @@
-#include "../care/AtendimentoTeste.h"
+#include "care/AtendimentoTeste.h"
 #include "consistency/UConsistencia.h"
 
 #include <functional>

@@ -1,9 +1,8 @@
 #include "support/ArquivosTeste.h"
-#include "app/DMQIRO01.h"
-#include "app/FrmPrincipal.h"
-#include "app/base/WindowTesting.h"
+#include "session/DMQIRO01.h"
+#include "ui/ComandosDeTeste.h"
+#include "ui/WindowTesting.h"
 #include "data/Query.h"
-#include "reference/ComandosReferencia.h"
 #include "reference/FrmImportarReferencia.h"
 #include "support/DataModuleTest.h"
 #include "support/JanelasModais.h"
@@ -523,35 +522,6 @@ TEST_F(ImportacaoTest, TheDownloadLinkOpensTheConfiguredAddress)
     EXPECT_EQ(semNavegador.boxes[0].text, QString::fromUtf8("NÃO FOI POSSÍVEL ACESSAR O SITE!"));
     EXPECT_EQ(semNavegador.boxes[0].title, "ERRO");
     EXPECT_EQ(semNavegador.boxes[0].icon, MessageIcon::Error);
-}
-
-TEST_F(ImportacaoTest, TheMaintenanceMenuOpensEachWindowModally)
-{
-    TFrmPrincipal principal(dm);
-    RegistrarComandosReferencia(principal, dm);
-    const std::vector<std::pair<const char*, const char*>> comandos{
-        {"AtualizarCep", "Importar CEP"},
-        {"AtualizarVrakAdesao", "Importar VRAK Adesão"},
-        {"AtualizarFonteRemuneracao", "Importar Fonte de Remuneração"},
-        {"AtualizarMotivoEncerramento", "Importar Motivo Encerramento"},
-        {"AtualizarMunicipios", "Importar Município"},
-        {"AtualizarOperadoras", "Importar Operadora"},
-        {"AtualizarProcedimentosGenericos", "Importar Procedimentos Genéricos"},
-    };
-    for (const auto& [chave, titulo] : comandos) {
-        SCOPED_TRACE(chave);
-        QString aberta;
-        bool modal = false;
-        ComJanelasModais<TFrmImportarReferencia>([&, chave = chave] { principal.ExecutarComando(chave); },
-                                                 [&](TFrmImportarReferencia& janela) {
-                                                     aberta = janela.windowTitle();
-                                                     modal = janela.isModal();
-                                                     EXPECT_EQ(janela.parentWidget(), &principal);
-                                                     janela.close();
-                                                 });
-        EXPECT_EQ(aberta, QString::fromUtf8(titulo));
-        EXPECT_TRUE(modal);
-    }
 }
 
 TEST_F(ImportacaoTest, TheSamplesLoadInEveryForm)

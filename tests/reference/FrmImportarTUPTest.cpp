@@ -1,7 +1,5 @@
-#include "app/FrmPrincipal.h"
-#include "app/base/DataGrid.h"
-#include "app/base/WindowTesting.h"
-#include "reference/ComandosReferencia.h"
+#include "ui/DataGrid.h"
+#include "ui/WindowTesting.h"
 #include "reference/FrmConsultaTUPImportada.h"
 #include "reference/FrmImportarTUP.h"
 #include "support/DataModuleTest.h"
@@ -67,18 +65,3 @@ TEST_F(JanelaTupTest, ImportaPelaJanelaEConsultaAsCompetencias)
     EXPECT_EQ(consulta.GrdCompetencias->model()->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8("Competências"));
 }
 
-TEST_F(JanelaTupTest, OsMenusAbremAsDuasJanelas)
-{
-    TFrmPrincipal principal(dm);
-    RegistrarComandosReferencia(principal, dm);
-    for (const auto& [chave, titulo] : {std::pair{"AtualizarProcedimentosZyv", "Importar Tabelas PELSOR "},
-                                        std::pair{"ConsultaTabelaImportada", "Consultar Tabela de Procedimentos Importadas"}}) {
-        QString aberta;
-        ComJanelasModais<QDialog>([&, chave = chave] { principal.ExecutarComando(chave); },
-                                  [&](QDialog& janela) {
-                                      aberta = janela.windowTitle();
-                                      janela.close();
-                                  });
-        EXPECT_EQ(aberta, QLatin1String(titulo));
-    }
-}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/base/FrmErros.h"
+#include "ui/FrmErros.h"
 #include "rules/UFuncoes.h"
 #include "support/DataModuleTest.h"
 

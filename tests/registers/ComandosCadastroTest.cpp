@@ -1,11 +1,9 @@
 #include "CadastroFixture.h"
 
-#include "app/FrmPrincipal.h"
-#include "app/base/DataGrid.h"
-#include "app/base/MaskEdit.h"
-#include "app/base/WindowTesting.h"
-#include "care/FrmLocalizaMunicipio.h"
-#include "registers/ComandosCadastro.h"
+#include "ui/DataGrid.h"
+#include "ui/MaskEdit.h"
+#include "ui/WindowTesting.h"
+#include "lookup/FrmLocalizaMunicipio.h"
 #include "registers/FrmCadastroEstabelecimento.h"
 #include "registers/FrmCadastroPaciente.h"
 #include "support/JanelasModais.h"
@@ -16,27 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
-
-TEST_F(CadastroTest, MenuCommandsOpenTheirWindows)
-{
-    TFrmPrincipal principal(dm);
-    RegistrarComandosCadastro(principal, dm);
-    for (const auto& [chave, titulo] : std::vector<std::pair<const char*, const char*>>{
-             {"CadastroEstabelecimento", "Cadastro de Estabelecimento de Saúde"},
-             {"CadastroPaciente", "Cadastro de Paciente"},
-             {"RemoverCompetencia", "Remover Competência"}}) {
-        SCOPED_TRACE(chave);
-        QString visto;
-        EXPECT_EQ(ComJanelasModais<QWidget>([&, chave = chave] { principal.ExecutarComando(chave); },
-                                            [&](QWidget& janela) {
-                                                visto = janela.windowTitle();
-                                                EXPECT_EQ(janela.parentWidget(), &principal);
-                                                janela.close();
-                                            }),
-                  1);
-        EXPECT_EQ(visto, QString::fromUtf8(titulo));
-    }
-}
 
 TEST_F(CadastroTest, MunicipalityLookupFromBothRegisters)
 {

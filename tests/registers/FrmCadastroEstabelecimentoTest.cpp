@@ -1,9 +1,9 @@
 #include "CadastroFixture.h"
 
-#include "app/FrmPrincipal.h"
-#include "app/WidgetPresenter.h"
-#include "app/base/MaskEdit.h"
-#include "app/base/WindowTesting.h"
+#include "shell/FrmPrincipal.h"
+#include "ui/WidgetPresenter.h"
+#include "ui/MaskEdit.h"
+#include "ui/WindowTesting.h"
 #include "registers/FrmCadastroEstabelecimento.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 #include "CadastroFixture.h"
 
-#include "app/base/DataGrid.h"
-#include "app/base/MaskEdit.h"
-#include "app/base/WindowTesting.h"
-#include "data/EditCopy.h"
+#include "ui/DataGrid.h"
+#include "ui/MaskEdit.h"
+#include "ui/WindowTesting.h"
+#include "editing/EditCopy.h"
 #include "registers/FrmCadastroPaciente.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "CadastroFixture.h"
 
-#include "app/base/MaskEdit.h"
-#include "app/base/WindowTesting.h"
+#include "ui/MaskEdit.h"
+#include "ui/WindowTesting.h"
 #include "registers/FrmRemoverCMPT.h"
 
 #include <QGroupBox>

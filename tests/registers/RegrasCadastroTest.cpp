@@ -1,7 +1,7 @@
 #include "CadastroFixture.h"
 
-#include "data/EditCopy.h"
-#include "data/QueryModel.h"
+#include "editing/EditCopy.h"
+#include "editing/QueryModel.h"
 #include "registers/CadastroEstabelecimento.h"
 #include "registers/CadastroPaciente.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/Relatorio.h"
+#include "print/Relatorio.h"
 #include "support/DataModuleTest.h"
 
 #include <QStringList>

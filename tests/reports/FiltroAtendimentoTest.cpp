@@ -1,15 +1,13 @@
 #include "AtendimentosTeste.h"
-#include "app/FrmPrincipal.h"
-#include "app/base/DataGrid.h"
-#include "app/base/MaskEdit.h"
-#include "app/base/WindowTesting.h"
-#include "care/FrmLocalizaPaciente.h"
-#include "data/QueryModel.h"
+#include "ui/DataGrid.h"
+#include "ui/MaskEdit.h"
+#include "ui/WindowTesting.h"
+#include "lookup/FrmLocalizaPaciente.h"
+#include "editing/QueryModel.h"
 #include "reports/CamposFiltroAtendimento.h"
-#include "reports/ComandosRelatorio.h"
 #include "reports/FrmFiltroAtendimento.h"
 #include "reports/FrmFiltroAtendimentoProcedimentoGenerico.h"
-#include "reports/FrmPadraoRelatorio.h"
+#include "ui/FrmPadraoRelatorio.h"
 #include "support/JanelasModais.h"
 
 #include <QComboBox>
@@ -259,22 +257,3 @@ TEST_F(FiltroAtendimentoTeste, GenericoAguardaEAvisaSemDados)
     EXPECT_FALSE(janela.LbAguarde->isVisible());
 }
 
-TEST_F(FiltroAtendimentoTeste, MenuAbreOsFiltros)
-{
-    TFrmPrincipal principal(dm);
-    RegistrarComandosRelatorio(principal, dm);
-    for (const auto& [chave, titulo] : std::vector<std::pair<const char*, const char*>>{
-             {"RelatorioAtendimento", "Relatório de Atendimento"},
-             {"RelatorioAtendimentoGenerico", "Relatório de Atendimento com Procedimento Generico"}}) {
-        SCOPED_TRACE(chave);
-        QString visto;
-        EXPECT_EQ(ComJanelasModais<QWidget>([&, chave = chave] { principal.ExecutarComando(chave); },
-                                            [&](QWidget& janela) {
-                                                visto = janela.windowTitle();
-                                                EXPECT_EQ(janela.parentWidget(), &principal);
-                                                janela.close();
-                                            }),
-                  1);
-        EXPECT_EQ(visto, QString::fromUtf8(titulo));
-    }
-}

@@ -1,12 +1,10 @@
 #include "PacientesTeste.h"
-#include "app/FrmPrincipal.h"
-#include "app/base/MaskEdit.h"
-#include "app/base/WindowTesting.h"
+#include "ui/MaskEdit.h"
+#include "ui/WindowTesting.h"
 #include "reports/CamposFiltroAtendimento.h"
-#include "reports/ComandosRelatorio.h"
 #include "reports/FrmFiltroPaciente.h"
 #include "reports/FrmFiltroPacienteDia.h"
-#include "reports/PdfTexto.h"
+#include "support/PdfTexto.h"
 #include "reports/QrPaciente.h"
 #include "reports/QrPacienteDia.h"
 #include "support/JanelasModais.h"
@@ -111,21 +109,3 @@ TEST_F(FiltroPacienteTeste, IndicadoresPedemACompetencia)
     EXPECT_EQ(presenter.boxes.size(), 1u);
 }
 
-TEST_F(FiltroPacienteTeste, ComandosDoMenu)
-{
-    TFrmPrincipal principal(dm);
-    RegistrarComandosRelatorio(principal, dm);
-    for (const auto& [chave, titulo] : std::vector<std::pair<const char*, const char*>>{
-             {"RelatorioPaciente", "Consulta de Paciente"}, {"RelatorioIndicadores", "Relatório de Indicadores"}}) {
-        SCOPED_TRACE(chave);
-        QString visto;
-        EXPECT_EQ(ComJanelasModais<QWidget>([&, chave = chave] { principal.ExecutarComando(chave); },
-                                            [&](QWidget& janela) {
-                                                visto = janela.windowTitle();
-                                                EXPECT_EQ(janela.parentWidget(), &principal);
-                                                janela.close();
-                                            }),
-                  1);
-        EXPECT_EQ(visto, QString::fromUtf8(titulo));
-    }
-}

@@ -1,7 +1,7 @@
 #include "AtendimentosTeste.h"
-#include "reports/PdfTexto.h"
+#include "support/PdfTexto.h"
 #include "reports/RelatoriosAtendimento.h"
-#include "reports/RenderizadorRelatorio.h"
+#include "print/RenderizadorRelatorio.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "AtendimentosTeste.h"
 #include "PacientesTeste.h"
-#include "reports/PdfTexto.h"
+#include "support/PdfTexto.h"
 #include "reports/RelatoriosPaciente.h"
-#include "reports/RenderizadorRelatorio.h"
+#include "print/RenderizadorRelatorio.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "data/Connection.h"
-#include "data/Schema.h"
+#include "schema/Schema.h"
 #include "registers/CadastroPaciente.h"
 #include "rules/UFuncoes.h"
 #include "support/TempFolder.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "submission/AtendimentoArquivo.h"
+#include "records/AtendimentoArquivo.h"
 
 #include <QString>
 

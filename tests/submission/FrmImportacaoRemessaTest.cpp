@@ -1,5 +1,5 @@
-#include "../care/Referencias.h"
-#include "../app/base/WindowTesting.h"
+#include "care/Referencias.h"
+#include "ui/WindowTesting.h"
 #include "submission/ArquivoRemessa.h"
 #include "submission/FrmImportarArquivoVYX.h"
 #include "submission/FrmImportarRemessa.h"

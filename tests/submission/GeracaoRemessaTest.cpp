@@ -1,16 +1,16 @@
-#include "../care/Referencias.h"
+#include "care/Referencias.h"
 #include "submission/ArquivoCompactado.h"
 #include "submission/FrmGerarArquivo.h"
 #include "submission/FrmRelProtocolo.h"
 #include "submission/GeracaoRemessa.h"
 #include "support/FirebirdServer.h"
 #include "support/JanelasModais.h"
-#include "../app/base/WindowTesting.h"
-#include "app/base/MaskEdit.h"
+#include "ui/WindowTesting.h"
+#include "ui/MaskEdit.h"
 
 #include <QDir>
 #include <QFile>
-#include "app/base/MemoMensagens.h"
+#include "ui/MemoMensagens.h"
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStringDecoder>

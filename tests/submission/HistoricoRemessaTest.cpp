@@ -1,10 +1,8 @@
-#include "app/FrmPrincipal.h"
-#include "app/base/DataGrid.h"
-#include "app/base/MaskEdit.h"
-#include "app/base/WindowTesting.h"
-#include "reports/PdfTexto.h"
-#include "reports/RenderizadorRelatorio.h"
-#include "submission/ComandosRemessa.h"
+#include "ui/DataGrid.h"
+#include "ui/MaskEdit.h"
+#include "ui/WindowTesting.h"
+#include "support/PdfTexto.h"
+#include "print/RenderizadorRelatorio.h"
 #include "submission/FrmRelProtocolo.h"
 #include "submission/FrmRemessaGerada.h"
 #include "submission/FrmRemessaRecebida.h"
@@ -392,22 +390,3 @@ TEST_F(HistoricoRemessaTeste, AJanelaDasRecebidasNuncaImprimeSemMovimento)
     EXPECT_TRUE(presenter.boxes.empty());
 }
 
-TEST_F(HistoricoRemessaTeste, OsComandosDoMenuAbremAsDuasJanelas)
-{
-    TFrmPrincipal principal(dm);
-    RegistrarComandosRemessa(principal, dm);
-    for (const auto& [chave, titulo] : std::vector<std::pair<const char*, const char*>>{
-             {"ConsultaRemessasGeradas", "Consulta - Remessas Geradas"},
-             {"ConsultaRemessasRecebidas", "Consulta - Remessas Recebidas"}}) {
-        SCOPED_TRACE(chave);
-        QString visto;
-        EXPECT_EQ(ComJanelasModais<TFrmConsultaRemessa>([&, chave = chave] { principal.ExecutarComando(chave); },
-                                                        [&](TFrmConsultaRemessa& janela) {
-                                                            visto = janela.windowTitle();
-                                                            EXPECT_EQ(janela.parentWidget(), &principal);
-                                                            janela.close();
-                                                        }),
-                  1);
-        EXPECT_EQ(visto, QString::fromUtf8(titulo));
-    }
-}

@@ -1,10 +1,10 @@
-#include "../care/Referencias.h"
+#include "care/Referencias.h"
 #include "submission/ArquivoCompactado.h"
 #include "submission/ArquivoRemessa.h"
 #include "submission/GeracaoRemessa.h"
 #include "submission/GravadorTexto.h"
 #include "submission/ImportacaoArquivoVYX.h"
-#include "submission/LeituraAtendimentos.h"
+#include "records/LeituraAtendimentos.h"
 #include "support/ArquivosTeste.h"
 #include "support/QtPrinters.h"
 

@@ -1,4 +1,4 @@
-#include "../care/Referencias.h"
+#include "care/Referencias.h"
 #include "submission/ArquivoCompactado.h"
 #include "support/ArquivosTeste.h"
 #include "support/QtPrinters.h"

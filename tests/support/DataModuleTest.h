@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DMQIRO01.h"
+#include "session/DMQIRO01.h"
 #include "support/RecordingPresenter.h"
 #include "support/TestDatabases.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Connection.h"
-#include "data/Schema.h"
+#include "schema/Schema.h"
 #include "support/TempFolder.h"
 
 #include <memory>

@@ -1,5 +1,5 @@
-#include "../app/base/WindowTesting.h"
-#include "../care/Referencias.h"
+#include "ui/WindowTesting.h"
+#include "care/Referencias.h"
 #include "LinhasLegado.h"
 #include "transfer/FrmImportarAtendimentoAntigo.h"
 #include "reports/CamposFiltroAtendimento.h"

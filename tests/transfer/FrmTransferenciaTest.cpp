@@ -1,13 +1,11 @@
 #include "support/QtPrinters.h"
-#include "../app/base/WindowTesting.h"
-#include "../care/Referencias.h"
-#include "app/FrmPrincipal.h"
-#include "app/base/MaskEdit.h"
-#include "app/base/MemoMensagens.h"
-#include "submission/FrmDuplicadosConsolidados.h"
+#include "ui/WindowTesting.h"
+#include "care/Referencias.h"
+#include "ui/MaskEdit.h"
+#include "ui/MemoMensagens.h"
+#include "consistency/FrmDuplicadosConsolidados.h"
 #include "support/JanelasModais.h"
 #include "transfer/ArquivoTroca.h"
-#include "transfer/ComandosTransferencia.h"
 #include "transfer/FrmExportarAtendimentoConsolidado.h"
 #include "transfer/FrmImportarPaciente.h"
 
@@ -39,31 +37,6 @@ protected:
 };
 
 } // namespace
-
-TEST_F(FrmTransferenciaTeste, OsComandosDoMenuAbremAsSeisJanelas)
-{
-    TFrmPrincipal principal(dm);
-    RegistrarComandosTransferencia(principal, dm);
-    for (const auto& [chave, titulo] : std::vector<std::pair<const char*, const char*>>{
-             {"ExportarPaciente", "Exportar Paciente"},
-             {"ImportarPaciente", "Importar Paciente"},
-             {"ExportarAtendimentoIndividualizado", "Exportar Atendimento Individualizado"},
-             {"ExportarAtendimentoConsolidado", "Exportar Atendimento Consolidado"},
-             {"ImportarAtendimentoIndividualizado", "Importar Atendimento Individualizado"},
-             {"ImportarAtendimentoConsolidado", "Importar Atendimento Consolidado"},
-             {"ImportarAtendimentoAntigo", "Importar Arquivo Inferior ao QIRO01 2.0.0.0"}}) {
-        SCOPED_TRACE(chave);
-        QString visto;
-        EXPECT_EQ(ComJanelasModais<QWidget>([&, chave = chave] { principal.ExecutarComando(chave); },
-                                            [&](QWidget& janela) {
-                                                visto = janela.windowTitle();
-                                                EXPECT_EQ(janela.parentWidget(), &principal);
-                                                janela.close();
-                                            }),
-                  1);
-        EXPECT_EQ(visto, QString::fromUtf8(titulo));
-    }
-}
 
 TEST_F(FrmTransferenciaTeste, ImportarPacientePeloTecladoECopiarAMensagem)
 {

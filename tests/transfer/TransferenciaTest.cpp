@@ -1,5 +1,5 @@
 #include "support/QtPrinters.h"
-#include "../care/Referencias.h"
+#include "care/Referencias.h"
 #include "support/ArquivosTeste.h"
 #include "transfer/ArquivoTroca.h"
 #include "transfer/ImportacaoTroca.h"
