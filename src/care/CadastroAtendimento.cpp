@@ -142,7 +142,7 @@ UFuncoes::Aviso CadastroAtendimento::AvisoFalha(int classe, const QString& chave
     case db::ErroChaveDuplicada: return {chaveDuplicada};
     case db::ErroChaveEstrangeira: return {QStringLiteral("NÃO FOI POSSÍVEL EXCLUIR O REGISTRO!")};
     case db::ErroRegistroAlterado: return {QStringLiteral("O REGISTRO ESTÁ SENDO USADO POR OUTRO USUÁRIO!")};
-    default: return {QStringLiteral("OCORREU UM ERRO INESPERADO!"), QStringLiteral("ERRO"), 2};
+    default: return {QStringLiteral("OCORREU UM ERRO INESPERADO!"), QStringLiteral("ERRO"), TipoMensagem::Erro};
     }
 }
 
@@ -153,7 +153,7 @@ void CadastroAtendimento::falhou(ResultadoGravacao<Campo>& r, const QString& cha
     r.sq = 0;
     if (const auto* gerador = dynamic_cast<const UFuncoes::ErroGerador*>(&erro)) {
         // No number, no record: a record numbered 0 would collide with the next one.
-        r.aviso = {gerador->text(), QStringLiteral("ERRO"), 2};
+        r.aviso = {gerador->text(), QStringLiteral("ERRO"), TipoMensagem::Erro};
         return;
     }
     const auto* banco = dynamic_cast<const db::Error*>(&erro);

@@ -84,7 +84,7 @@ QLabel* PainelNome(const QString& nome, int largura)
 void AvisarResposta(const RespostaCampo& resposta)
 {
     for (const QString& aviso : resposta.avisos)
-        UFuncoes::Mensagem(aviso, resposta.titulo, 1);
+        UFuncoes::Mensagem(aviso, resposta.titulo, TipoMensagem::Atencao);
 }
 
 QLabel* FaixaEstabelecimento(const QString& nome)

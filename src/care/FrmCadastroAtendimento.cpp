@@ -84,12 +84,12 @@ bool TFrmCadastroAtendimento::carregarEscolhido(qint64 numero, const std::functi
 {
     const QString nenhum = QStringLiteral("NENHUM REGISTRO FOI SELECIONADO!");
     if (numero == 0) {
-        UFuncoes::Mensagem(nenhum, QStringLiteral("AVISO"), 1);
+        UFuncoes::Mensagem(nenhum, QStringLiteral("AVISO"), TipoMensagem::Atencao);
         return false;
     }
     try {
         if (!ler()) {
-            UFuncoes::Mensagem(nenhum, QStringLiteral("AVISO"), 1);
+            UFuncoes::Mensagem(nenhum, QStringLiteral("AVISO"), TipoMensagem::Atencao);
             TabPesquisa->Repetir();
             return false;
         }
@@ -111,7 +111,7 @@ void TFrmCadastroAtendimento::excluir()
     if (!UFuncoes::Confirmar(QStringLiteral("DESEJA EXCLUIR O ATENDIMENTO?"), MessageButton::No))
         return;
     if (cadastro_.Excluir(numero))
-        UFuncoes::Mensagem(QStringLiteral("REGISTRO EXCLUÍDO COM SUCESSO"), QStringLiteral("SUCESSO"), 3);
+        UFuncoes::Mensagem(QStringLiteral("REGISTRO EXCLUÍDO COM SUCESSO"), QStringLiteral("SUCESSO"), TipoMensagem::Informacao);
     else
         UFuncoes::Erro(QStringLiteral("NÃO FOI POSSÍVEL EXCLUIR O ATENDIMENTO!"));
     TabPesquisa->Repetir();
@@ -130,7 +130,7 @@ bool TFrmCadastroAtendimento::mostrarGravacao(bool concluido, bool invalido, con
         UFuncoes::Mostrar(aviso);
         return false;
     }
-    UFuncoes::Mensagem(QStringLiteral("CONCLUÍDO COM SUCESSO!"), QStringLiteral("SUCESSO"), 3);
+    UFuncoes::Mensagem(QStringLiteral("CONCLUÍDO COM SUCESSO!"), QStringLiteral("SUCESSO"), TipoMensagem::Informacao);
     return true;
 }
 

@@ -301,7 +301,7 @@ void TFrmCadastroAtendimentoConsolidado::duplicidade()
     // The competence typed on this page: the list answers for what the user is looking at.
     const QString competencia = TabPesquisa->CompetenciaDigitada();
     if (competencia.isEmpty()) {
-        UFuncoes::Mensagem(QStringLiteral("COMPETÊNCIA NÃO PREENCHIDA!"), QStringLiteral("AVISO"), 1);
+        UFuncoes::Mensagem(QStringLiteral("COMPETÊNCIA NÃO PREENCHIDA!"), QStringLiteral("AVISO"), TipoMensagem::Atencao);
         TabPesquisa->CbCampo->setCurrentIndex(int(CriterioConsolidado::Competencia));
         return;
     }
@@ -314,7 +314,7 @@ void TFrmCadastroAtendimentoConsolidado::duplicidade()
         return;
     }
     if (grupos.empty()) {
-        UFuncoes::Mensagem(QStringLiteral("NÃO EXISTE DUPLICIDADE!"), QStringLiteral("INFORMAÇÃO"), 3);
+        UFuncoes::Mensagem(QStringLiteral("NÃO EXISTE DUPLICIDADE!"), QStringLiteral("INFORMAÇÃO"), TipoMensagem::Informacao);
         return;
     }
     TFrmDuplicadosConsolidados::mostrar(grupos, this);

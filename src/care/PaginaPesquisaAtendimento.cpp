@@ -381,7 +381,7 @@ bool PaginaPesquisaAtendimento::sairCodigo(int criterio)
         UFuncoes::Mensagem(procedimento ? QStringLiteral("PROCEDIMENTO INVÁLIDO!")
                            : fonte      ? QStringLiteral("FONTE DE REMUNERAÇÃO INVÁLIDA!")
                                         : QStringLiteral("REGISTRO ANS INVÁLIDO!"),
-                           QStringLiteral("AVISO"), 1);
+                           QStringLiteral("AVISO"), TipoMensagem::Atencao);
     return true;
 }
 
@@ -480,7 +480,7 @@ void PaginaPesquisaAtendimento::Pesquisar()
         LbOrdenado->setText(pesquisa_.TituloOrdenado());
     mostrarContagem();
     if (Linhas() == 0) {
-        UFuncoes::Mensagem(QStringLiteral("NÃO HÁ DADOS PARA SEREM EXIBIDOS!"), QStringLiteral("AVISO"), 1);
+        UFuncoes::Mensagem(QStringLiteral("NÃO HÁ DADOS PARA SEREM EXIBIDOS!"), QStringLiteral("AVISO"), TipoMensagem::Atencao);
         emit pesquisado(false);
         return;
     }

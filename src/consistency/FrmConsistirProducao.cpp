@@ -88,7 +88,7 @@ void TFrmConsistirProducao::confirmar()
     if (UFuncoes::CompetenciaInformada(MskCMPT->text()).isEmpty()) {
         UFuncoes::Mensagem(MskCMPT->text().trimmed().isEmpty() ? QStringLiteral("COMPETÊNCIA NÃO PREENCHIDA!")
                                                                : QStringLiteral("COMPETÊNCIA INVÁLIDA!"),
-                           QStringLiteral("AVISO"), 1);
+                           QStringLiteral("AVISO"), TipoMensagem::Atencao);
         MskCMPT->setFocus();
         return;
     }
@@ -129,7 +129,7 @@ void TFrmConsistirProducao::confirmar()
 void TFrmConsistirProducao::parar()
 {
     if (verificando_
-        && UFuncoes::Mensagem(QStringLiteral("DESEJA INTERROMPER A VERIFICAÇÃO DE PENDÊNCIA?"), QStringLiteral("Confirmação"), 0)
+        && UFuncoes::Mensagem(QStringLiteral("DESEJA INTERROMPER A VERIFICAÇÃO DE PENDÊNCIA?"), QStringLiteral("Confirmação"), TipoMensagem::Pergunta)
                == MessageButton::Yes)
         pararPedido_ = true;
 }

@@ -74,13 +74,13 @@ void TFrmFiltroConsistencia::exibir()
 {
     const QString digitos = MskCMPT->text().trimmed();
     if (digitos.isEmpty()) {
-        UFuncoes::Mensagem(QStringLiteral("COMPETÊNCIA NÃO PRENCHIDA!"), QStringLiteral("AVISO"), 1);
+        UFuncoes::Mensagem(QStringLiteral("COMPETÊNCIA NÃO PRENCHIDA!"), QStringLiteral("AVISO"), TipoMensagem::Atencao);
         MskCMPT->setFocus();
         return;
     }
     // A half-typed month would ask for a competence that cannot exist and report it empty.
     if (!competenciaValida(digitos)) {
-        UFuncoes::Mensagem(QStringLiteral("COMPETÊNCIA INVÁLIDA!"), QStringLiteral("AVISO"), 1);
+        UFuncoes::Mensagem(QStringLiteral("COMPETÊNCIA INVÁLIDA!"), QStringLiteral("AVISO"), TipoMensagem::Atencao);
         MskCMPT->setFocus();
         return;
     }

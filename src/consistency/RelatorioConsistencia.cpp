@@ -227,7 +227,7 @@ rel::ListagemPreparada PrepararRelatorio(db::Connection& principal, db::Connecti
 {
     const std::vector<ErroRelatorioConsistencia> erros = LerErros(principal, tabs, competencia);
     if (erros.empty())
-        return {std::nullopt, {SemDados(), QStringLiteral("AVISO"), 3}};
+        return {std::nullopt, {SemDados(), QStringLiteral("AVISO"), TipoMensagem::Informacao}};
     return {MontarRelatorio(erros, competencia, cabecalho), {}};
 }
 

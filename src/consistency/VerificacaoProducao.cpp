@@ -25,19 +25,19 @@ UFuncoes::Aviso VerificacaoProducao::Aviso(const ResultadoVerificacao& r)
 {
     switch (r.situacao) {
     case ResultadoVerificacao::Concluida: return {};
-    case ResultadoVerificacao::CompetenciaInvalida: return {QStringLiteral("COMPETÊNCIA INVÁLIDA!"), QStringLiteral("AVISO"), 1};
+    case ResultadoVerificacao::CompetenciaInvalida: return {QStringLiteral("COMPETÊNCIA INVÁLIDA!"), QStringLiteral("AVISO"), TipoMensagem::Atencao};
     case ResultadoVerificacao::Duplicidade:
         return {QStringLiteral("ATENÇÃO! CORRIGIR DUPLICIDADE NO ATENDIMENTO CONSOLIDADO.\r\nSÓ SERÁ POSSÍVEL EXPORTAR APÓS A CORREÇÃO!"),
-                QStringLiteral("ATENÇÃO"), 1};
+                QStringLiteral("ATENÇÃO"), TipoMensagem::Atencao};
     case ResultadoVerificacao::SemRegistros:
-        return {QStringLiteral("COMPETÊNCIA INFORMADA SEM ATENDIMENTO!"), QStringLiteral("AVISO"), 1};
-    case ResultadoVerificacao::Interrompida: return {QStringLiteral("PROCESSO INTERROMPIDO PELO USUÁRIO!"), QStringLiteral("AVISO"), 1};
+        return {QStringLiteral("COMPETÊNCIA INFORMADA SEM ATENDIMENTO!"), QStringLiteral("AVISO"), TipoMensagem::Atencao};
+    case ResultadoVerificacao::Interrompida: return {QStringLiteral("PROCESSO INTERROMPIDO PELO USUÁRIO!"), QStringLiteral("AVISO"), TipoMensagem::Atencao};
     case ResultadoVerificacao::EmAndamento:
         return {QStringLiteral("A COMPETÊNCIA ESTÁ SENDO VERIFICADA OU ALTERADA EM OUTRA ESTAÇÃO!\r\nTENTE NOVAMENTE EM INSTANTES."),
-                QStringLiteral("AVISO"), 1};
+                QStringLiteral("AVISO"), TipoMensagem::Atencao};
     case ResultadoVerificacao::Falhou: break;
     }
-    return {QStringLiteral("OCORREU UM ERRO INESPERADO!\r\n") + r.motivo, QStringLiteral("ERRO"), 2};
+    return {QStringLiteral("OCORREU UM ERRO INESPERADO!\r\n") + r.motivo, QStringLiteral("ERRO"), TipoMensagem::Erro};
 }
 
 ResultadoVerificacao VerificacaoProducao::Executar(const QString& texto, ModoVerificacao modo,

@@ -41,7 +41,7 @@ void RegistrarComandosConsulta(Comandos& comandos, TDMQIRO01& dm)
 {
     const Comandos::Execucao cep = consultar<TFrmLocalizaCEP>(comandos, dm);
     comandos.DefinirComando(Comando::ConsultaCep, [cep] {
-        if (UFuncoes::Mensagem(QStringLiteral("CONSULTA DEMORADA! DESEJA CONTINUAR?"), QStringLiteral("CONSULTA CEP"), 0)
+        if (UFuncoes::Mensagem(QStringLiteral("CONSULTA DEMORADA! DESEJA CONTINUAR?"), QStringLiteral("CONSULTA CEP"), TipoMensagem::Pergunta)
             == MessageButton::Yes)
             cep();
     });

@@ -83,7 +83,7 @@ ListagemPreparada prepararListagem(const Listagem& listagem, db::Connection& con
 {
     const std::vector<db::Row> linhas = lerListagem(conexao, sql, params);
     if (linhas.empty())
-        return {std::nullopt, {Listagem::semDados(), QStringLiteral("AVISO"), 3}};
+        return {std::nullopt, {Listagem::semDados(), QStringLiteral("AVISO"), TipoMensagem::Informacao}};
     return {listagem.montar(linhas, cabecalho), {}};
 }
 

@@ -50,7 +50,7 @@ void TFrmImportarTUP::importar()
 {
     MemoHist->clear();
     if (EdtArquivo->text().trimmed().isEmpty()) {
-        UFuncoes::Mensagem(QStringLiteral("ARQUIVO NÃO INFORMADO!"), QStringLiteral("AVISO"), 1);
+        UFuncoes::Mensagem(QStringLiteral("ARQUIVO NÃO INFORMADO!"), QStringLiteral("AVISO"), TipoMensagem::Atencao);
         return;
     }
     habilitar(false);

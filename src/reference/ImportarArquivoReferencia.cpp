@@ -90,10 +90,10 @@ private:
 
 UFuncoes::Aviso avisoDoResultado(ResultadoImportacao resultado)
 {
-    const auto erro = [](const char* texto) { return UFuncoes::Aviso{QString::fromUtf8(texto), QStringLiteral("ERRO"), 2}; };
-    const auto aviso = [](const char* texto) { return UFuncoes::Aviso{QString::fromUtf8(texto), QStringLiteral("AVISO"), 1}; };
+    const auto erro = [](const char* texto) { return UFuncoes::Aviso{QString::fromUtf8(texto), QStringLiteral("ERRO"), TipoMensagem::Erro}; };
+    const auto aviso = [](const char* texto) { return UFuncoes::Aviso{QString::fromUtf8(texto), QStringLiteral("AVISO"), TipoMensagem::Atencao}; };
     switch (resultado) {
-    case ResultadoImportacao::Importado: return {QStringLiteral("IMPORTADO COM SUCESSO!"), QStringLiteral("SUCESSO"), 3};
+    case ResultadoImportacao::Importado: return {QStringLiteral("IMPORTADO COM SUCESSO!"), QStringLiteral("SUCESSO"), TipoMensagem::Informacao};
     case ResultadoImportacao::NaoInformado: return aviso("ARQUIVO NÃO INFORMADO!");
     case ResultadoImportacao::FalhaDescompactacao: return erro("NÃO FOI POSSÍVEL DESCOMPACTAR O ARQUIVO!");
     case ResultadoImportacao::ArquivoInvalido: return aviso("ARQUIVO INVÁLIDO!");

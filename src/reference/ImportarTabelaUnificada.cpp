@@ -370,20 +370,20 @@ QString CompetenciaTabelaUnificada(const QString& nomeArquivo)
 UFuncoes::Aviso AvisoTup(const ResultadoTup& r)
 {
     switch (r.situacao) {
-    case ResultadoTup::Importado: return {QStringLiteral("ARQUIVO IMPORTADO COM SUCESSO!"), QStringLiteral("SUCESSO"), 3};
-    case ResultadoTup::NaoInformado: return {QStringLiteral("ARQUIVO NÃO INFORMADO!"), QStringLiteral("AVISO"), 1};
-    case ResultadoTup::NomeInvalido: return {QStringLiteral("ARQUIVO INVÁLIDO!"), QStringLiteral("AVISO"), 1};
-    case ResultadoTup::ArquivoNaoEncontrado: return {QStringLiteral("ARQUIVO NÃO ENCONTRADO!"), QStringLiteral("AVISO"), 1};
+    case ResultadoTup::Importado: return {QStringLiteral("ARQUIVO IMPORTADO COM SUCESSO!"), QStringLiteral("SUCESSO"), TipoMensagem::Informacao};
+    case ResultadoTup::NaoInformado: return {QStringLiteral("ARQUIVO NÃO INFORMADO!"), QStringLiteral("AVISO"), TipoMensagem::Atencao};
+    case ResultadoTup::NomeInvalido: return {QStringLiteral("ARQUIVO INVÁLIDO!"), QStringLiteral("AVISO"), TipoMensagem::Atencao};
+    case ResultadoTup::ArquivoNaoEncontrado: return {QStringLiteral("ARQUIVO NÃO ENCONTRADO!"), QStringLiteral("AVISO"), TipoMensagem::Atencao};
     case ResultadoTup::TabelaEmUso:
         return {QStringLiteral("A TABELA ESTÁ SENDO ATUALIZADA POR OUTRA ESTAÇÃO!\r\nTENTE NOVAMENTE QUANDO AQUELA "
                                "IMPORTAÇÃO TERMINAR."),
-                QStringLiteral("AVISO"), 1};
+                QStringLiteral("AVISO"), TipoMensagem::Atencao};
     case ResultadoTup::FalhaDescompactacao:
     case ResultadoTup::ErroLinha:
     case ResultadoTup::MembroVazio:
     case ResultadoTup::ErroBanco: break;
     }
-    return {QStringLiteral("ERRO AO FINALIZAR PROCESSO DE IMPORTAÇÃO!"), QStringLiteral("ERRO"), 2};
+    return {QStringLiteral("ERRO AO FINALIZAR PROCESSO DE IMPORTAÇÃO!"), QStringLiteral("ERRO"), TipoMensagem::Erro};
 }
 
 ResultadoTup ImportarTabelaUnificada(const QString& caminhoInformado, db::Connection& tabs, db::Connection& principal,

@@ -71,7 +71,7 @@ void AbrirCadastroQev()
 bool Avisar(const AvaliacaoCampo& avaliacao)
 {
     if (!avaliacao.aviso.isEmpty())
-        UFuncoes::Mensagem(avaliacao.aviso, QStringLiteral("AVISO"), 1);
+        UFuncoes::Mensagem(avaliacao.aviso, QStringLiteral("AVISO"), TipoMensagem::Atencao);
     return !avaliacao.voltar;
 }
 

@@ -193,10 +193,10 @@ void TFrmCadastroEstabelecimento::gravar()
         return;
     }
     if (r.situacao == CadastroEstabelecimento::Resultado::Falhou) {
-        UFuncoes::Mensagem(r.mensagem, QStringLiteral("ERROR"), 2);
+        UFuncoes::Mensagem(r.mensagem, QStringLiteral("ERROR"), TipoMensagem::Erro);
         return;
     }
-    UFuncoes::Mensagem(QStringLiteral("CADASTRADO COM SUCESSO."), QStringLiteral("SUCESSO"), 3);
+    UFuncoes::Mensagem(QStringLiteral("CADASTRADO COM SUCESSO."), QStringLiteral("SUCESSO"), TipoMensagem::Informacao);
     accept();
     if (aoGravar_)
         aoGravar_();

@@ -263,7 +263,7 @@ bool TFrmCadastroPaciente::sairProntuario()
         mostrar(cadastro_.Dados());
         return false;
     } catch (const db::Error&) {
-        UFuncoes::Mensagem(QStringLiteral("PRONTUÁRIO INVÁLIDO!"), QStringLiteral("AVISO"), 1);
+        UFuncoes::Mensagem(QStringLiteral("PRONTUÁRIO INVÁLIDO!"), QStringLiteral("AVISO"), TipoMensagem::Atencao);
         return false;
     }
 }

@@ -89,17 +89,17 @@ void TFrmRemoverCMPT::importar()
 {
     const QString texto = EdtCompetencia->text();
     if (texto.trimmed().isEmpty()) {
-        UFuncoes::Mensagem(QStringLiteral("COMPETÊNCIA NÃO PRENCHIDA!"), QStringLiteral("AVISO"), 1);
+        UFuncoes::Mensagem(QStringLiteral("COMPETÊNCIA NÃO PRENCHIDA!"), QStringLiteral("AVISO"), TipoMensagem::Atencao);
         return;
     }
     // A half-typed or impossible month removes nothing, so it is refused rather than reported as done.
     const QString competencia = CompetenciaRemocao(texto);
     if (competencia.isEmpty()) {
-        UFuncoes::Mensagem(QStringLiteral("COMPETÊNCIA INVÁLIDA!"), QStringLiteral("AVISO"), 1);
+        UFuncoes::Mensagem(QStringLiteral("COMPETÊNCIA INVÁLIDA!"), QStringLiteral("AVISO"), TipoMensagem::Atencao);
         EdtCompetencia->setFocus();
         return;
     }
-    if (UFuncoes::Mensagem(QStringLiteral("DESEJA EXCLUIR OS ATENDIMENTOS?"), QStringLiteral("AVISO"), 0) != MessageButton::Yes)
+    if (UFuncoes::Mensagem(QStringLiteral("DESEJA EXCLUIR OS ATENDIMENTOS?"), QStringLiteral("AVISO"), TipoMensagem::Pergunta) != MessageButton::Yes)
         return;
     const TipoRemocao tipo = RbConsolidado->isChecked()       ? TipoRemocao::Consolidado
                              : RbIndividualizado->isChecked() ? TipoRemocao::Individualizado
@@ -110,9 +110,9 @@ void TFrmRemoverCMPT::importar()
     try {
         RemoverCompetencia(dm_.QIRO01(), competencia, tipo, modalidade);
     } catch (const db::Error&) {
-        UFuncoes::Mensagem(QStringLiteral("ERRO AO APAGAR COMPETÊNCIA!"), QStringLiteral("ERRO"), 2);
+        UFuncoes::Mensagem(QStringLiteral("ERRO AO APAGAR COMPETÊNCIA!"), QStringLiteral("ERRO"), TipoMensagem::Erro);
         return;
     }
-    UFuncoes::Mensagem(QStringLiteral("EXCLUÍDO COM SUCESSO!"), QStringLiteral("SUCESSO"), 3);
+    UFuncoes::Mensagem(QStringLiteral("EXCLUÍDO COM SUCESSO!"), QStringLiteral("SUCESSO"), TipoMensagem::Informacao);
     EdtCompetencia->setText(QString());
 }

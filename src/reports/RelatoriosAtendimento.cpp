@@ -186,7 +186,7 @@ CabecalhoPagina comTitulo(CabecalhoPagina cabecalho, const QString& titulo)
 
 ListagemPreparada semDados(const QString& texto)
 {
-    return {std::nullopt, {texto, QStringLiteral("AVISO"), 3}};
+    return {std::nullopt, {texto, QStringLiteral("AVISO"), TipoMensagem::Informacao}};
 }
 
 // --- Lines of label and value pairs that line up from one line to the next ---
@@ -556,13 +556,13 @@ UFuncoes::Aviso VerificarCompetencia(const QString& competencia)
 {
     const QString digitos = UFuncoes::RemoverPontuacao(competencia);
     if (digitos.isEmpty())
-        return {QStringLiteral("COMPETÊNCIA NÃO INFORMADA!"), QStringLiteral("AVISO"), 1};
+        return {QStringLiteral("COMPETÊNCIA NÃO INFORMADA!"), QStringLiteral("AVISO"), TipoMensagem::Atencao};
     // A half-typed month would ask for a competence that cannot exist and report it empty.
     const bool seisDigitos = digitos.size() == 6 && std::all_of(digitos.begin(), digitos.end(), [](QChar c) {
                                  return c >= u'0' && c <= u'9';
                              });
     if (!seisDigitos || !UFuncoes::ValidarCompetencia(digitos, QStringLiteral("MA")))
-        return {QStringLiteral("COMPETÊNCIA INVÁLIDA!"), QStringLiteral("AVISO"), 1};
+        return {QStringLiteral("COMPETÊNCIA INVÁLIDA!"), QStringLiteral("AVISO"), TipoMensagem::Atencao};
     return {};
 }
 

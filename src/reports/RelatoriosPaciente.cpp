@@ -121,7 +121,7 @@ ListagemPreparada RelatorioPaciente(db::Connection& principal, const FiltroPacie
     sql += QStringLiteral(" ORDER BY NU_PRONTUARIO");
     const std::vector<db::Row> pacientes = lerListagem(principal, sql, c.params);
     if (pacientes.empty())
-        return {std::nullopt, {QStringLiteral("NÃO EXISTEM DADOS PARA ESTE RELATÓRIO!"), QStringLiteral("AVISO"), 3}};
+        return {std::nullopt, {QStringLiteral("NÃO EXISTEM DADOS PARA ESTE RELATÓRIO!"), QStringLiteral("AVISO"), TipoMensagem::Informacao}};
     return {montarPacientes(pacientes, cabecalho), {}};
 }
 
@@ -157,13 +157,13 @@ UFuncoes::Aviso VerificarCompetenciaIndicadores(const QString& competencia)
 {
     const QString digitos = digitosCompetencia(competencia);
     if (digitos.isEmpty())
-        return {QStringLiteral("COMPETÊNCIA NÃO PREENCHIDA!"), QStringLiteral("AVISO"), 1};
+        return {QStringLiteral("COMPETÊNCIA NÃO PREENCHIDA!"), QStringLiteral("AVISO"), TipoMensagem::Atencao};
     // A half-typed month would print the zeros of a competence that cannot exist.
     const bool seisDigitos = digitos.size() == 6 && std::all_of(digitos.begin(), digitos.end(), [](QChar c) {
                                  return c >= u'0' && c <= u'9';
                              });
     if (!seisDigitos || !UFuncoes::ValidarCompetencia(digitos, QStringLiteral("MA")))
-        return {QStringLiteral("COMPETÊNCIA INVÁLIDA!"), QStringLiteral("AVISO"), 1};
+        return {QStringLiteral("COMPETÊNCIA INVÁLIDA!"), QStringLiteral("AVISO"), TipoMensagem::Atencao};
     return {};
 }
 
@@ -171,7 +171,7 @@ ListagemPreparada RelatorioIndicadores(db::Connection& principal, const QString&
                                        const CabecalhoPagina& cabecalho)
 {
     if (lerListagem(principal, QStringLiteral("SELECT FIRST 1 1 FROM TB_PACIENTE"), {}).empty())
-        return {std::nullopt, {QStringLiteral("NÃO EXISTE DADOS PARA ESTE RELATÓRIO!"), QStringLiteral("AVISO"), 3}};
+        return {std::nullopt, {QStringLiteral("NÃO EXISTE DADOS PARA ESTE RELATÓRIO!"), QStringLiteral("AVISO"), TipoMensagem::Informacao}};
     const QString digitos = digitosCompetencia(competencia);
     const QString mes = digitos.left(2);
     const QString ano = digitos.mid(2, 4);

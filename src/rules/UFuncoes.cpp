@@ -446,30 +446,30 @@ QString CompetenciaDaData(const QDate& data)
 
 // --- Message boxes ---
 
-MessageButton Mensagem(const QString& texto, const QString& titulo, int tipo)
+MessageButton Mensagem(const QString& texto, const QString& titulo, TipoMensagem tipo)
 {
     MessageBoxRequest r;
     r.title = titulo;
     r.text = texto;
     switch (tipo) {
-    case 0:
+    case TipoMensagem::Pergunta:
         r.icon = MessageIcon::Question;
         r.buttons = {MessageButton::Yes, MessageButton::No};
         break;
-    case 1:
+    case TipoMensagem::Atencao:
         r.icon = MessageIcon::Warning;
         break;
-    case 2:
+    case TipoMensagem::Erro:
         r.icon = MessageIcon::Error;
         break;
-    case 3:
+    case TipoMensagem::Informacao:
         r.icon = MessageIcon::Information;
         break;
-    case 4:
+    case TipoMensagem::PerguntaComCancelar:
         r.icon = MessageIcon::Question;
         r.buttons = {MessageButton::Yes, MessageButton::No, MessageButton::Cancel};
         break;
-    default:
+    case TipoMensagem::SemIcone:
         break;
     }
     return Presenter::current().message(r);
@@ -483,17 +483,17 @@ bool Confirmar(const QString& texto, MessageButton preselecionado)
 
 void Atencao(const QString& texto)
 {
-    Mensagem(texto, QStringLiteral("ATENÇÃO"), 1);
+    Mensagem(texto, QStringLiteral("ATENÇÃO"), TipoMensagem::Atencao);
 }
 
 void Erro(const QString& texto)
 {
-    Mensagem(texto, QStringLiteral("ERRO"), 2);
+    Mensagem(texto, QStringLiteral("ERRO"), TipoMensagem::Erro);
 }
 
 void Informacao(const QString& texto)
 {
-    Mensagem(texto, QStringLiteral("INFORMAÇÃO"), 3);
+    Mensagem(texto, QStringLiteral("INFORMAÇÃO"), TipoMensagem::Informacao);
 }
 
 void Mostrar(const Aviso& aviso)

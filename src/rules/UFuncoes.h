@@ -10,6 +10,17 @@
 // The rules every window, import and the consistency run share: identifiers, texts, dates and
 // competences, the standard message boxes, the generators and the small questions asked of the
 // reference tables.
+
+// The kinds of box: the icon and the buttons it shows.
+enum class TipoMensagem {
+    Pergunta,            // question, Sim/Não
+    Atencao,             // warning, OK
+    Erro,                // error, OK
+    Informacao,          // information, OK
+    PerguntaComCancelar, // question, Sim/Não/Cancelar
+    SemIcone,            // no icon, OK
+};
+
 namespace UFuncoes {
 
 // --- Identifiers (digit texts, no punctuation) ---
@@ -80,9 +91,8 @@ QString MoverParaNomeLivre(const QString& origem, const QString& base, const QSt
 
 // --- Message boxes ---
 
-// tipo 0: question, Yes/No; 1: warning; 2: error; 3: information; 4: question, Yes/No/Cancel;
-// any other: no icon. Answers the button pressed.
-MessageButton Mensagem(const QString& texto, const QString& titulo, int tipo);
+// Answers the button pressed.
+MessageButton Mensagem(const QString& texto, const QString& titulo, TipoMensagem tipo);
 // "AVISO", true for Yes. Questions whose "No" is preselected pass MessageButton::No, so a hasty
 // Enter does not discard or delete anything.
 bool Confirmar(const QString& texto, MessageButton preselecionado = MessageButton::Yes);
@@ -96,7 +106,7 @@ struct Aviso
 {
     QString texto;
     QString titulo = QStringLiteral("AVISO");
-    int tipo = 1;
+    TipoMensagem tipo = TipoMensagem::Atencao;
 
     bool vazio() const { return texto.isEmpty(); }
 };

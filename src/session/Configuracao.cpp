@@ -35,7 +35,7 @@ DadosConfiguracao LerDadosConfiguracao(const QString& arquivo, const QString& pa
 UFuncoes::Aviso ValidarDadosConfiguracao(const DadosConfiguracao& dados)
 {
     if (dados.rede && dados.servidor.trimmed().isEmpty())
-        return {QStringLiteral("CAMPO SERVIDOR NÃO PREENCHIDO!"), QStringLiteral("AVISO"), 1};
+        return {QStringLiteral("CAMPO SERVIDOR NÃO PREENCHIDO!"), QStringLiteral("AVISO"), TipoMensagem::Atencao};
     return {};
 }
 
@@ -60,7 +60,7 @@ UFuncoes::Aviso AplicarDadosConfiguracao(TDMQIRO01& dm, const DadosConfiguracao&
     if (!GravarDadosConfiguracao(dm.ArquivoConfiguracao(), dados))
         return {QStringLiteral("NÃO FOI POSSÍVEL GRAVAR O ARQUIVO DE CONFIGURAÇÃO %1!")
                     .arg(QDir::toNativeSeparators(dm.ArquivoConfiguracao())),
-                QStringLiteral("ERRO"), 2};
+                QStringLiteral("ERRO"), TipoMensagem::Erro};
     dm.Usuario = dados.usuario.trimmed();
     dm.Senha = dados.senha.trimmed();
     dm.CaminhoBanco = dados.caminho.trimmed();

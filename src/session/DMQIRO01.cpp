@@ -44,7 +44,7 @@ UFuncoes::Aviso TDMQIRO01::LerConfiguracao(bool gravarPrimeiroInicio)
 {
     UFuncoes::Aviso aviso;
     aviso.titulo = QStringLiteral("ERRO");
-    aviso.tipo = 2;
+    aviso.tipo = TipoMensagem::Erro;
     IniFile ini(ArquivoConfiguracao());
     primeiroInicio_ = !ini.exists();
     if (primeiroInicio_) {

@@ -73,7 +73,7 @@ ResultadoInicio IniciarConexao(TDMQIRO01& dm, const InteracaoInicio& interacao, 
     const auto configurar = [&] { return interacao.configurar && interacao.configurar(); };
 
     if (const QString problema = PastaPrograma::ProblemaDeAcesso(dm.PastaSistema); !problema.isEmpty()) {
-        avisar({problema, QStringLiteral("ERRO"), 2});
+        avisar({problema, QStringLiteral("ERRO"), TipoMensagem::Erro});
         return ResultadoInicio::Encerrar;
     }
     avisar(dm.LerConfiguracao(gravarConfiguracao));
@@ -86,7 +86,7 @@ ResultadoInicio IniciarConexao(TDMQIRO01& dm, const InteracaoInicio& interacao, 
     if (!motivo.isEmpty()) {
         // Files another program keeps are no wrong path: the box says only who keeps them.
         avisar({dm.FalhaPorBancoOcupado() ? motivo : semConexao + QStringLiteral("\r\n\r\nMOTIVO: ") + motivo,
-                QStringLiteral("AVISO"), -1});
+                QStringLiteral("AVISO"), TipoMensagem::SemIcone});
         if (!configurar() || !conectar(dm).isEmpty())
             return ResultadoInicio::Encerrar;
     }
@@ -106,7 +106,7 @@ ResultadoInicio IniciarConexao(TDMQIRO01& dm, const InteracaoInicio& interacao, 
     try {
         dm.CompetenciaTabela = dm.QryControle()["DT_CMPT_TUP"].toString();
     } catch (const db::Error& e) {
-        avisar({e.text(), QStringLiteral("ERRO"), 2});
+        avisar({e.text(), QStringLiteral("ERRO"), TipoMensagem::Erro});
         return ResultadoInicio::Encerrar;
     }
     return ResultadoInicio::Pronto;

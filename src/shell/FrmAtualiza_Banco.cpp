@@ -83,7 +83,7 @@ void TFrmAtualiza_Banco::atualizar()
         sucesso_ = true;
         titulo_->setText(QStringLiteral("BANCO DE DADOS ATUALIZADO COM SUCESSO"));
         UFuncoes::Mensagem(QStringLiteral("BANCO DE DADOS ATUALIZADO COM SUCESSO.\r\nCLIQUE NO BOTÃO FECHAR PARA INICIAR O QIRO01."),
-                           QStringLiteral("SUCESSO"), 3);
+                           QStringLiteral("SUCESSO"), TipoMensagem::Informacao);
         for (const QString& l : {QString(), QStringLiteral("-> ATUALIZADO COM SUCESSO."), QString(),
                                  QStringLiteral("-> CLIQUE NO BOTÃO FECHAR PARA INICIAR O QIRO01.")})
             registrar(l);
@@ -97,7 +97,7 @@ void TFrmAtualiza_Banco::atualizar()
     titulo_->setText(QStringLiteral("ATENÇÃO! BANCO DE DADOS NÃO FOI ATUALIZADO"));
     UFuncoes::Mensagem(QStringLiteral("BANCO DE DADOS NÃO FOI ATUALIZADO.\r\nCLIQUE NO BOTÃO FECHAR PARA REINICIAR O QIRO01.\r\n\r\nMOTIVO: ")
                            + motivo,
-                       QStringLiteral("ATENÇÃO"), 2);
+                       QStringLiteral("ATENÇÃO"), TipoMensagem::Erro);
     for (const QString& l : {QString(), QStringLiteral("-> NÃO ATUALIZADO."), QStringLiteral("-> MOTIVO: ") + motivo, QString(),
                              QStringLiteral("-> CLIQUE NO BOTÃO FECHAR PARA REINICIAR O QIRO01.")})
         registrar(l);

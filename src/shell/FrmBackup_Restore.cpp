@@ -104,7 +104,7 @@ void TFrmBackup_Restore::restaurar()
         trabalhando(false);
         return;
     }
-    UFuncoes::Mensagem(QStringLiteral("O QIRO01 SERÁ REINICIALIZADO."), QStringLiteral("ATENÇÃO"), 3);
+    UFuncoes::Mensagem(QStringLiteral("O QIRO01 SERÁ REINICIALIZADO."), QStringLiteral("ATENÇÃO"), TipoMensagem::Informacao);
     execucao_.Reiniciar();
     accept();
 }

@@ -162,7 +162,7 @@ void TFrmConfiguracao::confirmar()
         return;
     }
     if (UFuncoes::Mensagem(QStringLiteral("O SISTEMA SERÁ FECHADO APÓS A APLICAÇÃO DAS CONFIGURAÇÕES!\r\nCONFIRMA A CONFIGURAÇÃO?"),
-                           QStringLiteral("AVISO"), 0)
+                           QStringLiteral("AVISO"), TipoMensagem::Pergunta)
         != MessageButton::Yes)
         return;
     // Only the server can tell whether a path on it is right: the values are tried before they are

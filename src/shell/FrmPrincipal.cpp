@@ -234,7 +234,7 @@ void TFrmPrincipal::ExecutarComando(Comando comando)
     if (registrado == comandos_.end() || !registrado->second) {
         // Rather than leaving the user to wonder whether the click arrived.
         UFuncoes::Mensagem(QStringLiteral("ESTA FUNÇÃO AINDA NÃO ESTÁ DISPONÍVEL NESTA VERSÃO DO QIRO-01!"),
-                           QStringLiteral("AVISO"), 3);
+                           QStringLiteral("AVISO"), TipoMensagem::Informacao);
         return;
     }
     const auto unico = unicos_.find(comando);
@@ -282,14 +282,14 @@ bool TFrmPrincipal::garantirConexao(Comando comando)
         return true;
     const MessageButton resposta = UFuncoes::Mensagem(
         QStringLiteral("A CONEXÃO COM O BANCO DE DADOS FOI PERDIDA!\r\nDESEJA CONECTAR NOVAMENTE? (NÃO: O SISTEMA SERÁ FECHADO)"),
-        QStringLiteral("ATENÇÃO"), 0);
+        QStringLiteral("ATENÇÃO"), TipoMensagem::Pergunta);
     if (resposta == MessageButton::Yes) {
         dm_.DesconectarBancos();
         if (dm_.ConectarBancos(dm_.CaminhoBanco))
             return true;
         UFuncoes::Mensagem(QStringLiteral("NÃO FOI POSSÍVEL A CONEXÃO COM O BANCO DE DADOS.\r\nMOTIVO: %1\r\n\r\nO SISTEMA SERÁ FECHADO.")
                                .arg(dm_.MotivoFalhaConexao()),
-                           QStringLiteral("ERRO"), 2);
+                           QStringLiteral("ERRO"), TipoMensagem::Erro);
     }
     close();
     return false;
@@ -337,7 +337,7 @@ void TFrmPrincipal::VerificarEstabelecimento()
     const bool cadastrado = dm_.AtualizarEstabelecimento();
     if (!cadastrado) {
         aplicarRestricoes(true);
-        UFuncoes::Mensagem(QStringLiteral("É NECESSÁRIO CADASTRAR O HOSPITAL!"), QStringLiteral("AVISO"), 1);
+        UFuncoes::Mensagem(QStringLiteral("É NECESSÁRIO CADASTRAR O HOSPITAL!"), QStringLiteral("AVISO"), TipoMensagem::Atencao);
     }
     atualizarStatus();
 }

@@ -32,13 +32,13 @@ QString ExportacaoCompetenciaQiro01::NomeProposto(const QString& competencia, co
 UFuncoes::Aviso ExportacaoCompetenciaQiro01::Aviso(const ResultadoExportacao& r)
 {
     switch (r.situacao) {
-    case ResultadoExportacao::Concluida: return {QStringLiteral("EXPORTADO COM SUCESSO!"), QStringLiteral("SUCESSO"), 3};
-    case ResultadoExportacao::CompetenciaInvalida: return {QStringLiteral("COMPETÊNCIA INVÁLIDA!"), QStringLiteral("AVISO"), 1};
-    case ResultadoExportacao::SemProducao: return {QStringLiteral("NÃO EXISTE PRODUÇÃO!"), QStringLiteral("AVISO"), 1};
-    case ResultadoExportacao::Cancelada: return {QStringLiteral("EXPORTAÇÃO CANCELADA!"), QStringLiteral("AVISO"), 1};
+    case ResultadoExportacao::Concluida: return {QStringLiteral("EXPORTADO COM SUCESSO!"), QStringLiteral("SUCESSO"), TipoMensagem::Informacao};
+    case ResultadoExportacao::CompetenciaInvalida: return {QStringLiteral("COMPETÊNCIA INVÁLIDA!"), QStringLiteral("AVISO"), TipoMensagem::Atencao};
+    case ResultadoExportacao::SemProducao: return {QStringLiteral("NÃO EXISTE PRODUÇÃO!"), QStringLiteral("AVISO"), TipoMensagem::Atencao};
+    case ResultadoExportacao::Cancelada: return {QStringLiteral("EXPORTAÇÃO CANCELADA!"), QStringLiteral("AVISO"), TipoMensagem::Atencao};
     case ResultadoExportacao::Falhou: break;
     }
-    return {QStringLiteral("ARQUIVO NÃO EXPORTADO!\r\n") + r.motivo, QStringLiteral("ERRO"), 2};
+    return {QStringLiteral("ARQUIVO NÃO EXPORTADO!\r\n") + r.motivo, QStringLiteral("ERRO"), TipoMensagem::Erro};
 }
 
 ResultadoExportacao ExportacaoCompetenciaQiro01::Executar(const QString& texto, const EscolhaArquivo& escolherArquivo,

@@ -143,7 +143,7 @@ void TFrmConsultaRemessa::exibir()
         return;
     }
     if (linhas_.empty()) {
-        UFuncoes::Mensagem(QStringLiteral("NÃO EXISTE REMESSA PARA A CMPT INFORMADA!"), QStringLiteral("AVISO"), 1);
+        UFuncoes::Mensagem(QStringLiteral("NÃO EXISTE REMESSA PARA A CMPT INFORMADA!"), QStringLiteral("AVISO"), TipoMensagem::Atencao);
         MskCMPT->setFocus();
         return;
     }

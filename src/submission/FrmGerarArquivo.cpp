@@ -72,7 +72,7 @@ void TFrmGerarArquivo::exportar()
     if (UFuncoes::CompetenciaInformada(MskCMPT->text()).isEmpty()) {
         UFuncoes::Mensagem(MskCMPT->text().trimmed().isEmpty() ? QStringLiteral("COMPETÊNCIA NÃO PREENCHIDA!")
                                                                : QStringLiteral("COMPETÊNCIA INVÁLIDA!"),
-                           QStringLiteral("AVISO"), 1);
+                           QStringLiteral("AVISO"), TipoMensagem::Atencao);
         MskCMPT->setFocus();
         return;
     }
@@ -104,13 +104,13 @@ void TFrmGerarArquivo::exportar()
                                                               dm_.DataConexao),
                                  this);
     if (!r.protocolo.isEmpty())
-        UFuncoes::Mensagem(QStringLiteral("ARQUIVO SALVO NA PASTA PROTOCOLO!"), QStringLiteral("SUCESSO"), 3);
+        UFuncoes::Mensagem(QStringLiteral("ARQUIVO SALVO NA PASTA PROTOCOLO!"), QStringLiteral("SUCESSO"), TipoMensagem::Informacao);
     else
         UFuncoes::Mensagem(QStringLiteral("O PROTOCOLO NÃO FOI SALVO NA PASTA PROTOCOLO!\r\n") + r.erroProtocolo,
-                           QStringLiteral("ERRO"), 2);
+                           QStringLiteral("ERRO"), TipoMensagem::Erro);
     if (!r.erroBackup.isEmpty())
         UFuncoes::Mensagem(QStringLiteral("A REMESSA FOI GERADA, MAS O BACKUP DA BASE DE DADOS FALHOU!\r\n") + r.erroBackup,
-                           QStringLiteral("AVISO"), 1);
+                           QStringLiteral("AVISO"), TipoMensagem::Atencao);
     BtnProtocolo->setVisible(!r.semMovimento());
 }
 

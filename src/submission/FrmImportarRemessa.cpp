@@ -32,7 +32,7 @@ TFrmImportarRemessa::TFrmImportarRemessa(TDMQIRO01& dm, QWidget* parent) : TFrmP
 void TFrmImportarRemessa::importar()
 {
     if (EdtArquivo->text().trimmed().isEmpty()) {
-        UFuncoes::Mensagem(QStringLiteral("ARQUIVO NÃO INFORMADO!"), QStringLiteral("AVISO"), 1);
+        UFuncoes::Mensagem(QStringLiteral("ARQUIVO NÃO INFORMADO!"), QStringLiteral("AVISO"), TipoMensagem::Atencao);
         return;
     }
     BtnImportar->setEnabled(false);
@@ -56,15 +56,15 @@ void TFrmImportarRemessa::importar()
             VoltarAoArquivo();
         return;
     }
-    UFuncoes::Mensagem(QStringLiteral("IMPORTADO COM SUCESSO!"), QStringLiteral("INFORMAÇÃO"), 3);
+    UFuncoes::Mensagem(QStringLiteral("IMPORTADO COM SUCESSO!"), QStringLiteral("INFORMAÇÃO"), TipoMensagem::Informacao);
     remessa_ = r.remessa;
     BtnProtocolo->show();
     mostrarProtocolo();
     if (r.erroProtocolo.isEmpty())
-        UFuncoes::Mensagem(QStringLiteral("ARQUIVO SALVO NA PASTA PROTOCOLO!"), QStringLiteral("SUCESSO"), 3);
+        UFuncoes::Mensagem(QStringLiteral("ARQUIVO SALVO NA PASTA PROTOCOLO!"), QStringLiteral("SUCESSO"), TipoMensagem::Informacao);
     else
         UFuncoes::Mensagem(QStringLiteral("O PROTOCOLO NÃO FOI SALVO NA PASTA PROTOCOLO!\r\n") + r.erroProtocolo,
-                           QStringLiteral("ERRO"), 2);
+                           QStringLiteral("ERRO"), TipoMensagem::Erro);
 }
 
 void TFrmImportarRemessa::mostrarProtocolo()
@@ -79,7 +79,7 @@ void TFrmImportarRemessa::mostrarProtocolo()
             TFrmRelProtocolo::visualizar(
                 protocolo::LerDadosProtocolo(dm_.QIRO01(), *ultima, protocolo::TituloImportados(), dm_.DataConexao), this);
     } catch (const db::Error& e) {
-        UFuncoes::Mensagem(e.text().simplified(), QStringLiteral("ERRO"), 2);
+        UFuncoes::Mensagem(e.text().simplified(), QStringLiteral("ERRO"), TipoMensagem::Erro);
     }
 }
 
@@ -101,5 +101,5 @@ void TFrmImportarRemessa::salvar()
         return;
     QString erro;
     if (!ImportacaoRemessa::SalvarLog(MemoErro->toPlainText().split(u'\n'), arquivo, &erro))
-        UFuncoes::Mensagem(QStringLiteral("NÃO FOI POSSÍVEL SALVAR O ARQUIVO!\r\n") + erro, QStringLiteral("ERRO"), 2);
+        UFuncoes::Mensagem(QStringLiteral("NÃO FOI POSSÍVEL SALVAR O ARQUIVO!\r\n") + erro, QStringLiteral("ERRO"), TipoMensagem::Erro);
 }

@@ -188,15 +188,15 @@ UFuncoes::Aviso GeracaoRemessa::Aviso(const ResultadoGeracao& r)
 {
     switch (r.situacao) {
     case ResultadoGeracao::Concluida: return {};
-    case ResultadoGeracao::CompetenciaInvalida: return {QStringLiteral("COMPETÊNCIA INVÁLIDA!"), QStringLiteral("AVISO"), 1};
+    case ResultadoGeracao::CompetenciaInvalida: return {QStringLiteral("COMPETÊNCIA INVÁLIDA!"), QStringLiteral("AVISO"), TipoMensagem::Atencao};
     case ResultadoGeracao::Pendente:
-        return {QStringLiteral("VERIFICAR PENDÊNCIA ANTES DE EXPORTAR!"), QStringLiteral("AVISO"), 1};
+        return {QStringLiteral("VERIFICAR PENDÊNCIA ANTES DE EXPORTAR!"), QStringLiteral("AVISO"), TipoMensagem::Atencao};
     case ResultadoGeracao::EmAndamento:
         return {QStringLiteral("A COMPETÊNCIA ESTÁ SENDO GERADA OU VERIFICADA EM OUTRA ESTAÇÃO!\r\nTENTE NOVAMENTE EM INSTANTES."),
-                QStringLiteral("AVISO"), 1};
+                QStringLiteral("AVISO"), TipoMensagem::Atencao};
     case ResultadoGeracao::Falhou: break;
     }
-    return {QStringLiteral("A REMESSA NÃO FOI GERADA!\r\n") + r.motivo, QStringLiteral("ERRO"), 2};
+    return {QStringLiteral("A REMESSA NÃO FOI GERADA!\r\n") + r.motivo, QStringLiteral("ERRO"), TipoMensagem::Erro};
 }
 
 ResultadoGeracao GeracaoRemessa::Executar(const QString& texto, const AcompanhamentoGeracao& a)

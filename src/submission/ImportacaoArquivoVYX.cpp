@@ -14,16 +14,16 @@ UFuncoes::Aviso ImportacaoArquivoVYX::Aviso(const ResultadoImportacaoVYX& r)
 {
     using R = ResultadoImportacaoVYX;
     switch (r.situacao) {
-    case R::Concluida: return {QStringLiteral("IMPORTADO COM SUCESSO!"), QStringLiteral("INFORMAÇÃO"), 3};
+    case R::Concluida: return {QStringLiteral("IMPORTADO COM SUCESSO!"), QStringLiteral("INFORMAÇÃO"), TipoMensagem::Informacao};
     case R::ArquivoNaoInformado: return {QStringLiteral("ARQUIVO NÃO INFORMADO!")};
     case R::VrakDiferente: return {QStringLiteral("VRAK DO ARQUIVO DIFERENTE DO VRAK CADASTRADO!")};
     case R::CompetenciaInvalida: return {QStringLiteral("COMPETÊNCIA DO ARQUIVO INVÁLIDA!")};
     case R::NaoEncontrado: return AvisoArquivoNaoEncontrado();
-    case R::Vazio: return {QStringLiteral("ARQUIVO VAZIO!"), QStringLiteral("ATENÇÃO"), 1};
+    case R::Vazio: return {QStringLiteral("ARQUIVO VAZIO!"), QStringLiteral("ATENÇÃO"), TipoMensagem::Atencao};
     case R::Falhou:
         return {QStringLiteral("ERRO AO IMPORTAR O ARQUIVO!")
                     + (r.motivo.isEmpty() ? QString() : QStringLiteral("\r\n") + r.motivo),
-                QStringLiteral("ERRO"), 2};
+                QStringLiteral("ERRO"), TipoMensagem::Erro};
     }
     return {};
 }

@@ -264,10 +264,10 @@ UFuncoes::Aviso ImportacaoRemessa::Aviso(const ResultadoImportacaoRemessa& r)
     case R::ArquivoNaoInformado: return {QStringLiteral("ARQUIVO NÃO INFORMADO!")};
     case R::NaoDescompactado: return {QStringLiteral("NÃO FOI POSSÍVEL DESCOMPACTAR O ARQUIVO!") + motivo};
     case R::NaoEncontrado: return AvisoArquivoNaoEncontrado();
-    case R::Vazio: return {QStringLiteral("ARQUIVO VAZIO!"), QStringLiteral("ATENÇÃO"), 1};
-    case R::ComErro: return {QStringLiteral("ARQUIVO COM ERRO! DEVERÁ SER CORRIGIDO!"), QStringLiteral("ERRO"), 2};
-    case R::ErroGravacao: return {r.motivo, QStringLiteral("ERRO"), 2};
-    case R::Falhou: return {QStringLiteral("ERRO AO IMPORTAR O ARQUIVO!") + motivo, QStringLiteral("ERRO"), 2};
+    case R::Vazio: return {QStringLiteral("ARQUIVO VAZIO!"), QStringLiteral("ATENÇÃO"), TipoMensagem::Atencao};
+    case R::ComErro: return {QStringLiteral("ARQUIVO COM ERRO! DEVERÁ SER CORRIGIDO!"), QStringLiteral("ERRO"), TipoMensagem::Erro};
+    case R::ErroGravacao: return {r.motivo, QStringLiteral("ERRO"), TipoMensagem::Erro};
+    case R::Falhou: return {QStringLiteral("ERRO AO IMPORTAR O ARQUIVO!") + motivo, QStringLiteral("ERRO"), TipoMensagem::Erro};
     }
     return {};
 }

@@ -53,16 +53,16 @@ UFuncoes::Aviso AvisoExportacao(const ResultadoExportacaoTroca& r)
 {
     using R = ResultadoExportacaoTroca;
     switch (r.situacao) {
-    case R::Concluida: return {QStringLiteral("EXPORTAÇÃO CONCLUÍDA!"), QStringLiteral("SUCESSO"), 3};
-    case R::CompetenciaInvalida: return {QStringLiteral("COMPETÊNCIA INVÁLIDA!"), QStringLiteral("AVISO"), 1};
-    case R::SemRegistro: return {QStringLiteral("NENHUM REGISTRO ENCONTRADO!"), QStringLiteral("ATENÇÃO"), 1};
+    case R::Concluida: return {QStringLiteral("EXPORTAÇÃO CONCLUÍDA!"), QStringLiteral("SUCESSO"), TipoMensagem::Informacao};
+    case R::CompetenciaInvalida: return {QStringLiteral("COMPETÊNCIA INVÁLIDA!"), QStringLiteral("AVISO"), TipoMensagem::Atencao};
+    case R::SemRegistro: return {QStringLiteral("NENHUM REGISTRO ENCONTRADO!"), QStringLiteral("ATENÇÃO"), TipoMensagem::Atencao};
     case R::Duplicidade:
         return {QStringLiteral("EXISTE DUPLICIDADE NO ATENDIMENTO CONSOLIDADO!\r\nCORRIGIR PARA EXPORTAR!"),
-                QStringLiteral("ATENÇÃO"), 1};
-    case R::Cancelada: return {QStringLiteral("EXPORTAÇÃO CANCELADA!"), QStringLiteral("ATENÇÃO"), 1};
+                QStringLiteral("ATENÇÃO"), TipoMensagem::Atencao};
+    case R::Cancelada: return {QStringLiteral("EXPORTAÇÃO CANCELADA!"), QStringLiteral("ATENÇÃO"), TipoMensagem::Atencao};
     case R::Falhou: break;
     }
-    return {QStringLiteral("NÃO FOI POSSÍVEL EXPORTAR!\r\n") + r.motivo, QStringLiteral("ERRO"), 2};
+    return {QStringLiteral("NÃO FOI POSSÍVEL EXPORTAR!\r\n") + r.motivo, QStringLiteral("ERRO"), TipoMensagem::Erro};
 }
 
 ResultadoExportacaoTroca ExportacaoPaciente::Executar(const EscolhaArquivoTroca& escolherArquivo, const AcompanhamentoTroca& a)

@@ -117,5 +117,5 @@ void TFrmImportarAtendimentoAntigo::salvar()
         return;
     QString erro;
     if (!ImportacaoRemessa::SalvarLog(log_, arquivo, &erro))
-        UFuncoes::Mensagem(QStringLiteral("NÃO FOI POSSÍVEL SALVAR O ARQUIVO!\r\n") + erro, QStringLiteral("ERRO"), 2);
+        UFuncoes::Mensagem(QStringLiteral("NÃO FOI POSSÍVEL SALVAR O ARQUIVO!\r\n") + erro, QStringLiteral("ERRO"), TipoMensagem::Erro);
 }

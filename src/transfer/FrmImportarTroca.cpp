@@ -79,7 +79,7 @@ void TFrmImportarTroca::copiarTexto()
 {
     MemoMsg->selectAll();
     QApplication::clipboard()->setText(MemoMsg->toPlainText());
-    UFuncoes::Mensagem(QStringLiteral("TEXTO COPIADO!"), QStringLiteral("SUCESSO"), 3);
+    UFuncoes::Mensagem(QStringLiteral("TEXTO COPIADO!"), QStringLiteral("SUCESSO"), TipoMensagem::Informacao);
 }
 
 void TFrmImportarTroca::closeEvent(QCloseEvent* event)

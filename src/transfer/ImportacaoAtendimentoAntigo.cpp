@@ -430,7 +430,7 @@ UFuncoes::Aviso ImportacaoAtendimentoAntigo::Aviso(const ResultadoImportacaoAnti
     using R = ResultadoImportacaoAntigo;
     switch (r.situacao) {
     case R::Concluida:
-        return {QStringLiteral("IMPORTADO COM SUCESSO!"), QStringLiteral("SUCESSO"), 3};
+        return {QStringLiteral("IMPORTADO COM SUCESSO!"), QStringLiteral("SUCESSO"), TipoMensagem::Informacao};
     case R::ArquivoNaoInformado:
         return {QStringLiteral("ARQUIVO NÃO INFORMADO!")};
     case R::NomeInvalido:
@@ -438,12 +438,12 @@ UFuncoes::Aviso ImportacaoAtendimentoAntigo::Aviso(const ResultadoImportacaoAnti
     case R::NaoEncontrado:
         return AvisoArquivoNaoEncontrado();
     case R::Vazio:
-        return {QStringLiteral("ARQUIVO VAZIO!"), QStringLiteral("ATENÇÃO"), 1};
+        return {QStringLiteral("ARQUIVO VAZIO!"), QStringLiteral("ATENÇÃO"), TipoMensagem::Atencao};
     case R::ComErro:
-        return {QStringLiteral("ARQUIVO COM ERRO! DEVERÁ SER CORRIGIDO!"), QStringLiteral("ERRO"), 2};
+        return {QStringLiteral("ARQUIVO COM ERRO! DEVERÁ SER CORRIGIDO!"), QStringLiteral("ERRO"), TipoMensagem::Erro};
     case R::Falhou: {
         const QString motivo = r.motivo.isEmpty() ? QString() : QStringLiteral("\r\n") + r.motivo;
-        return {QStringLiteral("ERRO AO IMPORTAR O ARQUIVO!") + motivo, QStringLiteral("ERRO"), 2};
+        return {QStringLiteral("ERRO AO IMPORTAR O ARQUIVO!") + motivo, QStringLiteral("ERRO"), TipoMensagem::Erro};
     }
     }
     return {};

@@ -165,15 +165,15 @@ void gravarPaciente(db::PreparedStatements& sql, db::Transaction& t, const Campo
 UFuncoes::Aviso AvisoImportacao(const R& r)
 {
     switch (r.situacao) {
-    case R::Concluida: return {QStringLiteral("IMPORTADO COM SUCESSO!"), QStringLiteral("SUCESSO"), 3};
+    case R::Concluida: return {QStringLiteral("IMPORTADO COM SUCESSO!"), QStringLiteral("SUCESSO"), TipoMensagem::Informacao};
     case R::ArquivoNaoInformado: return {QStringLiteral("ARQUIVO NÃO INFORMADO!")};
     case R::NaoEncontrado: return AvisoArquivoNaoEncontrado();
-    case R::Vazio: return {QStringLiteral("ARQUIVO VAZIO!"), QStringLiteral("ATENÇÃO"), 1};
+    case R::Vazio: return {QStringLiteral("ARQUIVO VAZIO!"), QStringLiteral("ATENÇÃO"), TipoMensagem::Atencao};
     case R::ArquivoInvalido: return {QStringLiteral("ARQUIVO INVÁLIDO!\r\n") + r.motivo};
     case R::Interrompida:
     case R::Falhou: break;
     }
-    return {QStringLiteral("ERRO AO IMPORTAR O ARQUIVO!\r\n") + r.motivo, QStringLiteral("ERRO"), 2};
+    return {QStringLiteral("ERRO AO IMPORTAR O ARQUIVO!\r\n") + r.motivo, QStringLiteral("ERRO"), TipoMensagem::Erro};
 }
 
 ResultadoImportacaoTroca ImportacaoPaciente::Executar(const QString& arquivo, const AcompanhamentoTroca& a)

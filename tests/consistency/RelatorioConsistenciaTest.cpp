@@ -277,7 +277,7 @@ TEST_F(RelatorioConsistenciaTeste, UmaCompetenciaSemErrosAvisaQueNaoHaDados)
     EXPECT_FALSE(preparada.relatorio.has_value());
     EXPECT_EQ(preparada.semDados.texto, QString::fromUtf8("NÃO EXISTEM DADOS PARA ESTE RELATÓRIO!"));
     EXPECT_EQ(preparada.semDados.titulo, "AVISO");
-    EXPECT_EQ(preparada.semDados.tipo, 3);
+    EXPECT_EQ(preparada.semDados.tipo, TipoMensagem::Informacao);
 }
 
 TEST_F(RelatorioConsistenciaTeste, AJanelaConfereACompetenciaEMostraORelatorio)

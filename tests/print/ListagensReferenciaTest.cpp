@@ -127,7 +127,7 @@ TEST(ListagensReferencia, SemLinhasAvisaComOTextoDeCadaListagem)
     for (const ListagemPreparada& v : vazias) {
         EXPECT_FALSE(v.relatorio);
         EXPECT_EQ(v.semDados.titulo, "AVISO");
-        EXPECT_EQ(v.semDados.tipo, 3); // information icon
+        EXPECT_EQ(v.semDados.tipo, TipoMensagem::Informacao); // information icon
         textos << v.semDados.texto;
     }
     EXPECT_EQ(textos, QStringList({"NÃO EXISTEM DADOS PARA O RELATÓRIO!", "NÃO EXISTE DADOS PARA ESSE RELATÓRIO!",

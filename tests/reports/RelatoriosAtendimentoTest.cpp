@@ -79,7 +79,7 @@ TEST(RelatorioAtendimentoRegras, CompetenciaDoFiltro)
         EXPECT_EQ(a.texto, aviso);
         if (!a.vazio()) {
             EXPECT_EQ(a.titulo, "AVISO");
-            EXPECT_EQ(a.tipo, 1);
+            EXPECT_EQ(a.tipo, TipoMensagem::Atencao);
         }
     }
 }
@@ -245,14 +245,14 @@ TEST_F(RelatorioAtendimentoTeste, SemRegistrosAvisaSemRelatorio)
     EXPECT_FALSE(c.relatorio);
     EXPECT_EQ(c.semDados.texto, QString::fromUtf8("NENHUM REGISTRO PARA ESTE RELATÓRIO!"));
     EXPECT_EQ(c.semDados.titulo, "AVISO");
-    EXPECT_EQ(c.semDados.tipo, 3);
+    EXPECT_EQ(c.semDados.tipo, TipoMensagem::Informacao);
 
     FiltroAtendimentoGenerico generico;
     generico.competencia = "022024";
     const ListagemPreparada g = RelatorioAtendimentoGenerico(dm.QIRO01(), dm.QIRO01TABS(), generico, cabecalho());
     EXPECT_FALSE(g.relatorio);
     EXPECT_EQ(g.semDados.texto, QString::fromUtf8("NÃO EXISTEM DADOS PARA O RELATÓRIO!"));
-    EXPECT_EQ(g.semDados.tipo, 3);
+    EXPECT_EQ(g.semDados.tipo, TipoMensagem::Informacao);
 
     const ListagemPreparada ficha = FichaAtendimento(dm.QIRO01(), dm.QIRO01TABS(), 999, cabecalho());
     EXPECT_FALSE(ficha.relatorio);

@@ -92,7 +92,7 @@ TEST_F(RelatorioPacienteTeste, ListagemDosPacientes)
     EXPECT_FALSE(nenhuma.relatorio);
     EXPECT_EQ(nenhuma.semDados.texto, QString::fromUtf8("NÃO EXISTEM DADOS PARA ESTE RELATÓRIO!"));
     EXPECT_EQ(nenhuma.semDados.titulo, "AVISO");
-    EXPECT_EQ(nenhuma.semDados.tipo, 3);
+    EXPECT_EQ(nenhuma.semDados.tipo, TipoMensagem::Informacao);
 }
 
 TEST(RelatorioPacienteRegras, CepECompetencia)
@@ -111,7 +111,7 @@ TEST(RelatorioPacienteRegras, CepECompetencia)
         const UFuncoes::Aviso a = VerificarCompetenciaIndicadores(digitada);
         EXPECT_EQ(a.texto, aviso) << digitada.toStdString();
         if (!a.vazio()) {
-            EXPECT_EQ(a.tipo, 1);
+            EXPECT_EQ(a.tipo, TipoMensagem::Atencao);
         }
     }
 }

@@ -10,27 +10,26 @@ TEST(Mensagem, IconAndButtonsFollowTheKind)
     using B = MessageButton;
     const struct
     {
-        int tipo;
+        TipoMensagem tipo;
         MessageIcon icone;
         std::vector<B> botoes;
     } casos[] = {
-        {0, MessageIcon::Question, {B::Yes, B::No}},
-        {1, MessageIcon::Warning, {B::Ok}},
-        {2, MessageIcon::Error, {B::Ok}},
-        {3, MessageIcon::Information, {B::Ok}},
-        {4, MessageIcon::Question, {B::Yes, B::No, B::Cancel}},
-        {5, MessageIcon::None, {B::Ok}},
-        {-1, MessageIcon::None, {B::Ok}},
+        {TipoMensagem::Pergunta, MessageIcon::Question, {B::Yes, B::No}},
+        {TipoMensagem::Atencao, MessageIcon::Warning, {B::Ok}},
+        {TipoMensagem::Erro, MessageIcon::Error, {B::Ok}},
+        {TipoMensagem::Informacao, MessageIcon::Information, {B::Ok}},
+        {TipoMensagem::PerguntaComCancelar, MessageIcon::Question, {B::Yes, B::No, B::Cancel}},
+        {TipoMensagem::SemIcone, MessageIcon::None, {B::Ok}},
     };
     for (const auto& c : casos) {
         RecordingPresenter presenter;
         presenter.answer(c.botoes.back());
-        EXPECT_EQ(Mensagem("TEXTO DA CAIXA!", "TITULO", c.tipo), c.botoes.back()) << c.tipo;
+        EXPECT_EQ(Mensagem("TEXTO DA CAIXA!", "TITULO", c.tipo), c.botoes.back()) << int(c.tipo);
         ASSERT_EQ(presenter.boxes.size(), 1u);
         EXPECT_EQ(presenter.boxes[0].title, "TITULO");
         EXPECT_EQ(presenter.boxes[0].text, "TEXTO DA CAIXA!");
-        EXPECT_EQ(presenter.boxes[0].icon, c.icone) << c.tipo;
-        EXPECT_EQ(presenter.boxes[0].buttons, c.botoes) << c.tipo;
+        EXPECT_EQ(presenter.boxes[0].icon, c.icone) << int(c.tipo);
+        EXPECT_EQ(presenter.boxes[0].buttons, c.botoes) << int(c.tipo);
     }
 }
 

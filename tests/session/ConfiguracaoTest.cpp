@@ -80,7 +80,7 @@ TEST(Configuracao, AFileThatCannotBeReadOrCreatedIsReportedAndDefaultsStand)
         const UFuncoes::Aviso aviso = dm.LerConfiguracao();
         EXPECT_TRUE(aviso.texto.startsWith(QString::fromUtf8(c.inicio))) << aviso.texto.toStdString();
         EXPECT_EQ(aviso.titulo, "ERRO");
-        EXPECT_EQ(aviso.tipo, 2);
+        EXPECT_EQ(aviso.tipo, TipoMensagem::Erro);
         EXPECT_EQ(dm.PrimeiroInicio(), c.primeiroInicio);
         EXPECT_EQ(dm.Usuario, "SYSDBA");
         EXPECT_EQ(dm.Senha, "pluvianes");

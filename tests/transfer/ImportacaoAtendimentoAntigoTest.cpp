@@ -113,7 +113,7 @@ TEST_F(ImportacaoAntigoTeste, PacienteDaLinha7SemProntuarioNadaDoArquivoFica)
     const UFuncoes::Aviso aviso = ImportacaoAtendimentoAntigo::Aviso(r);
     EXPECT_EQ(aviso.texto, "ARQUIVO COM ERRO! DEVERÁ SER CORRIGIDO!");
     EXPECT_EQ(aviso.titulo, "ERRO");
-    EXPECT_EQ(aviso.tipo, 2);
+    EXPECT_EQ(aviso.tipo, TipoMensagem::Erro);
     // The patients before line 7 were written during the run and are gone with it; the stored one
     // on line 1 is as it was.
     EXPECT_EQ(contar("SELECT COUNT(*) FROM TB_PACIENTE"), 3);
@@ -139,7 +139,7 @@ TEST_F(ImportacaoAntigoTeste, PacienteNovoEPacienteExistenteQueGuardaOQueOArquiv
     const UFuncoes::Aviso aviso = ImportacaoAtendimentoAntigo::Aviso(r);
     EXPECT_EQ(aviso.texto, "IMPORTADO COM SUCESSO!");
     EXPECT_EQ(aviso.titulo, "SUCESSO");
-    EXPECT_EQ(aviso.tipo, 3);
+    EXPECT_EQ(aviso.tipo, TipoMensagem::Informacao);
 
     const db::Row novo = linha("SELECT * FROM TB_PACIENTE WHERE NU_PRONTUARIO = '000000000007'");
     EXPECT_EQ(texto(novo, "NU_QEV"), "898000000000002");
@@ -483,7 +483,7 @@ TEST_F(ImportacaoAntigoTeste, FalhaDoBancoDesfazTudoENomeiaALinha)
     const UFuncoes::Aviso aviso = ImportacaoAtendimentoAntigo::Aviso(r);
     EXPECT_TRUE(aviso.texto.startsWith("ERRO AO IMPORTAR O ARQUIVO!\r\nLINHA 3: "));
     EXPECT_EQ(aviso.titulo, "ERRO");
-    EXPECT_EQ(aviso.tipo, 2);
+    EXPECT_EQ(aviso.tipo, TipoMensagem::Erro);
     EXPECT_EQ(novos(), 0);
 
     // The consolidated records are written at the end: the failure there undoes the others too.
