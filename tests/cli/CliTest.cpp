@@ -2,6 +2,7 @@
 
 #include "cli/Comando.h"
 #include "support/FirebirdServer.h"
+#include "support/SemRede.h"
 #include "support/TempFolder.h"
 #include "support/TestDatabases.h"
 
@@ -511,8 +512,7 @@ TEST_F(CliTest, ProgramsOfThisMachineShareTheDatabasesAndOneThatWillNotIsNamed)
 TEST_F(CliTest, BackupAndRestaurarAreRefusedOnANetworkClient)
 {
     FirebirdServer servidor;
-    if (!servidor.problem().isEmpty())
-        GTEST_SKIP() << servidor.problem().toStdString();
+    SKIP_WITHOUT_NETWORK(servidor.problem());
     TempFolder estacao;
     estacao.write("QIRO01.ibb", QStringLiteral("[DB]\r\nPATH=%1\r\nUSER_NAME=SYSDBA\r\nPASSWORD=%2\r\nIP=%3\r\n[CONFIGURACAO]\r\n"
                                                "EXIBIR=1\r\nSISTEMALOCAL=1\r\n")

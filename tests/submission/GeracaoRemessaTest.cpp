@@ -4,6 +4,7 @@
 #include "submission/FrmRelProtocolo.h"
 #include "submission/GeracaoRemessa.h"
 #include "support/FirebirdServer.h"
+#include "support/SemRede.h"
 #include "support/JanelasModais.h"
 #include "ui/WindowTesting.h"
 #include "ui/MaskEdit.h"
@@ -325,8 +326,7 @@ TEST_F(GeracaoTeste, JanelaGeraMostraOProtocoloEOMostraDeNovo)
 TEST(GeracaoServidor, AServerThatStopsMidwayIsToldInTheClerksWords)
 {
     std::optional<FirebirdServer> servidor(std::in_place);
-    if (!servidor->problem().isEmpty())
-        GTEST_SKIP() << servidor->problem().toStdString();
+    SKIP_WITHOUT_NETWORK(servidor->problem());
     TestDatabases dbs;
     TDMQIRO01 dm(dbs.folder());
     dm.Usuario = TestDatabases::user;
