@@ -1,6 +1,7 @@
 #include "JanelaSemTela.h"
 
 #include "cli/Comando.h"
+#include "Interromper.h"
 #include "support/FirebirdServer.h"
 #include "support/SemRede.h"
 #include "support/TempFolder.h"
@@ -290,15 +291,11 @@ TEST_F(CliTest, AKilledLoadLeavesTheRowsAndTheNextStartRepairsTheIndexes)
         linhas += QStringLiteral("%1 SP 355030\r\n").arg(10000000 + i).toLatin1();
     const QString arquivo = grande.write("CEP.TXT", linhas);
 
-    QProcess processo;
-    processo.start(QStringLiteral(QIRO_CLI_PROGRAMA), {"--pasta", programa.path(), "importar", "cep", arquivo});
-    QByteArray saida;
-    while (!saida.contains("-> Importando Arquivo.") && processo.waitForReadyRead(30000))
-        saida += processo.readAllStandardOutput();
-    ASSERT_TRUE(saida.contains("-> Importando Arquivo.")) << saida.toStdString();
-    QThread::msleep(300);
-    ::kill(pid_t(processo.processId()), SIGKILL);
-    processo.waitForFinished(10000);
+    // Killed once its progress bar has moved: the indexes are off and rows are going in.
+    const Interrompida morta = interromper({"--pasta", programa.path(), "importar", "cep", arquivo}, SIGKILL, barraEmAndamento);
+    ASSERT_GE(morta.msAteSair, 0) << "the load never showed its progress: " << morta.erro.toStdString();
+    ASSERT_TRUE(morta.saida.contains("-> Importando Arquivo.")) << morta.saida.toStdString();
+    EXPECT_EQ(morta.codigo, 128 + SIGKILL) << morta.erro.toStdString();
 
     const auto inativos = [&] {
         return dbs.openReference()
