@@ -355,7 +355,7 @@ TEST_F(CliTest, VerificarJudgesACompetenceAndSaysWhenThereIsNothingToJudge)
     EXPECT_EQ(principal->selectValue("SELECT ST_ATENDIMENTO FROM TB_ATENDIMENTO WHERE SQ_ATENDIMENTO = 1").toString(), "1");
 }
 
-TEST_F(CliTest, ErrosGravaOsErrosDeUmaCompetenciaEmCsvOuEmPdf)
+TEST_F(CliTest, ErrosWritesTheErrorsOfACompetenceAsCsvOrPdf)
 {
     TempFolder saida;
     const QString csv = saida.file("erros.csv");
@@ -524,7 +524,7 @@ TEST_F(CliTest, BackupAndRestaurarAreRefusedOnANetworkClient)
     EXPECT_FALSE(QFileInfo::exists(estacao.file("BACKUP")));
 }
 
-TEST_F(CliTest, GerarFazARemessaSoDeUmaCompetenciaVerificada)
+TEST_F(CliTest, GerarMakesTheSubmissionOnlyOfAVerifiedCompetence)
 {
     EXPECT_EQ(executar({"--pasta", programa.path(), "gerar"}).codigo, 2);
     EXPECT_EQ(executar({"--pasta", programa.path(), "gerar", "13/2024"}).codigo, 2);
@@ -565,7 +565,7 @@ TEST_F(CliTest, GerarFazARemessaSoDeUmaCompetenciaVerificada)
     EXPECT_EQ(principal->selectValue("SELECT ST_ATENDIMENTO FROM TB_ATENDIMENTO WHERE SQ_ATENDIMENTO = 1").toString(), "3");
 }
 
-TEST_F(CliTest, ExportarGravaACompetenciaNoLayoutDoQiro01)
+TEST_F(CliTest, ExportarWritesTheCompetenceInTheQiro01Layout)
 {
     TempFolder saida;
     const QString arquivo = saida.file("QIR01_202403.txt");
@@ -610,7 +610,7 @@ TEST_F(CliTest, ExportarGravaACompetenciaNoLayoutDoQiro01)
     EXPECT_EQ(f.readAll(), "2024031234567C0301010072003" "02" "000000\r\n");
 }
 
-TEST_F(CliTest, ImportarRemessaEImportarVyxCarregamTudoOuNada)
+TEST_F(CliTest, ImportarRemessaAndImportarVyxLoadAllOrNothing)
 {
     EXPECT_EQ(executar({"--pasta", programa.path(), "importar-remessa"}).codigo, 2);
     EXPECT_EQ(executar({"--pasta", programa.path(), "importar-vyx"}).codigo, 2);
