@@ -323,7 +323,7 @@ TEST_F(GeracaoTeste, JanelaGeraMostraOProtocoloEOMostraDeNovo)
 
 // The server that holds the databases stops in the middle of a generation: the clerk is told so in
 // Portuguese, the memo keeps Firebird's own words, and nothing of the generation is left.
-TEST(GeracaoServidor, AServerThatStopsMidwayIsToldInTheClerksWords)
+TEST(GeracaoServidor, UmServidorQueParaNoMeioEDitoNasPalavrasDoAtendente)
 {
     std::optional<FirebirdServer> servidor(std::in_place);
     SKIP_WITHOUT_NETWORK(servidor->problem());
