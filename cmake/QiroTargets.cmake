@@ -74,21 +74,52 @@ function(qiro_logic_executable name)
 endfunction()
 
 # One GoogleTest executable per test folder; window tests run offscreen (the test main sees to it).
-# Every test has a time limit, so a test stalled on a lock ends as a failure instead of holding
-# the suite.
 # The template databases are built once per ctest run, in a folder every test process shares (see
 # tests/support).
 set(QIRO_TEST_TEMPLATES ${CMAKE_BINARY_DIR}/test-templates)
+set(QIRO_TEST_KINDS unit db window process network)
 
+# After each build the executable's tests are listed and registered with ctest one test suite per
+# process (a process per TEST would start Qt and the embedded engine hundreds of times), each with
+# exactly one label saying what it touches, so `ctest -L unit` runs the quick ones alone:
+#   unit     nothing outside the process: no database, no window, no other process
+#   db       databases, no window
+#   window   widgets
+#   process  starts the program's executables, or signals
+#   network  a Firebird server on loopback
+# LABELS is the kind of the executable's tests; UNIT, DB, WINDOW, PROCESS and NETWORK name, as
+# GoogleTest filters (Suite.* or Suite.Test, * and ? as wildcards), the tests of another kind; a
+# test named in full takes that kind over a pattern that also matches it. A
+# suite whose tests are of two kinds runs as one process per kind. ALONE names tests that leave the
+# process unfit for the tests after them (a signal's flag, the network namespace): each runs in a
+# process of its own.
+# Every registered test has a time limit, so a test stalled on a lock ends as a failure instead of
+# holding the suite; a failing test is named in its process's output (ctest --output-on-failure).
 function(qiro_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABELS" "SOURCES;DEPENDS;UNIT;DB;WINDOW;PROCESS;NETWORK;ALONE" ${ARGN})
+  if(NOT ARG_LABELS IN_LIST QIRO_TEST_KINDS)
+    message(FATAL_ERROR "qiro_test(${name}): LABELS must be one of ${QIRO_TEST_KINDS}, not '${ARG_LABELS}'")
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE qiro_test_support ${ARG_DEPENDS} GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      ENVIRONMENT "QIRO_TEST_TEMPLATES=${QIRO_TEST_TEMPLATES}"
-      FIXTURES_REQUIRED modelos
-      TIMEOUT 300
-      LABELS "${ARG_LABELS}")
+
+  set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  set(kinds "")
+  foreach(kind IN LISTS QIRO_TEST_KINDS)
+    string(TOUPPER ${kind} upper)
+    string(JOIN ":" patterns ${ARG_${upper}})
+    list(APPEND kinds "-DKIND_${kind}=${patterns}")
+  endforeach()
+  string(JOIN ":" alone ${ARG_ALONE})
+  add_custom_command(TARGET ${name} POST_BUILD
+    BYPRODUCTS ${tests_file}
+    COMMAND ${CMAKE_COMMAND}
+      -DEXECUTABLE=$<TARGET_FILE:${name}> -DTESTS_FILE=${tests_file} -DDEFAULT_KIND=${ARG_LABELS}
+      ${kinds} -DALONE=${alone} -DTEMPLATES=${QIRO_TEST_TEMPLATES}
+      -P ${PROJECT_SOURCE_DIR}/cmake/QiroTestGroups.cmake
+    VERBATIM)
+  file(WRITE ${include_file}
+    "if(EXISTS \"${tests_file}\")\n  include(\"${tests_file}\")\nelse()\n  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

@@ -96,7 +96,7 @@ using Consolidado = TFrmCadastroAtendimentoConsolidado;
 
 } // namespace
 
-TEST_F(JanelaAtendimentoTeste, UmPartoDigitadoDoTecladoEGravadoComF5)
+TEST_F(JanelaAtendimentoTeste, ADeliveryTypedAtTheKeyboardIsSavedWithF5)
 {
     auto j = abrir<Individual>();
     EXPECT_EQ(j->windowTitle(), "Cadastro Atendimento Individualizado");
@@ -186,7 +186,7 @@ TEST_F(JanelaAtendimentoTeste, UmPartoDigitadoDoTecladoEGravadoComF5)
     EXPECT_FALSE(j->GrAlta->isVisible());
 }
 
-TEST_F(JanelaAtendimentoTeste, CabecalhoIncompletoVoltaAoProntuarioSalvoParaQuemSaiDoRegistro)
+TEST_F(JanelaAtendimentoTeste, AnIncompleteHeaderGoesBackToTheSavedProntuarioForWhoeverLeavesTheRecord)
 {
     auto j = abrir<Individual>();
     tecla(Qt::Key_F2);
@@ -211,7 +211,7 @@ TEST_F(JanelaAtendimentoTeste, CabecalhoIncompletoVoltaAoProntuarioSalvoParaQuem
     EXPECT_EQ(avisos(), QStringList{QString::fromUtf8("DATA INVÁLIDA!")});
 }
 
-TEST_F(JanelaAtendimentoTeste, ModalidadeDecideAltaEQuantidadeEMotivoDeObitoMostraODocumento)
+TEST_F(JanelaAtendimentoTeste, ModalityDecidesDischargeAndQuantityAndADeathReasonShowsTheDocument)
 {
     auto j = abrir<Individual>();
     novoComCabecalho(*j);
@@ -244,7 +244,7 @@ TEST_F(JanelaAtendimentoTeste, ModalidadeDecideAltaEQuantidadeEMotivoDeObitoMost
     EXPECT_EQ(avisos(), QStringList{});
 }
 
-TEST_F(JanelaAtendimentoTeste, F1EscreveOCodigoEscolhidoELevaAoProximoCampo)
+TEST_F(JanelaAtendimentoTeste, F1WritesTheChosenCodeAndMovesToTheNextField)
 {
     auto j = abrir<Individual>();
     std::map<CampoAtendimento, std::optional<QString>> escolhas{
@@ -300,7 +300,7 @@ TEST_F(JanelaAtendimentoTeste, F1EscreveOCodigoEscolhidoELevaAoProximoCampo)
     EXPECT_EQ(abertas.size(), escolhas.size());
 }
 
-TEST_F(JanelaAtendimentoTeste, TeclasRecusadasPelosCampos)
+TEST_F(JanelaAtendimentoTeste, KeysTheFieldsRefuse)
 {
     auto j = abrir<Individual>();
     novoComCabecalho(*j);
@@ -323,7 +323,7 @@ TEST_F(JanelaAtendimentoTeste, TeclasRecusadasPelosCampos)
     }
 }
 
-TEST_F(JanelaAtendimentoTeste, GravacaoRecusadaListaOsErrosENadaGrava)
+TEST_F(JanelaAtendimentoTeste, ARefusedSaveListsTheErrorsAndSavesNothing)
 {
     auto j = abrir<Individual>();
     tecla(Qt::Key_F2);
@@ -342,7 +342,7 @@ TEST_F(JanelaAtendimentoTeste, GravacaoRecusadaListaOsErrosENadaGrava)
     EXPECT_EQ(j->DBPRONTUARIO->text(), "000000000088"); // the record stays as typed
 }
 
-TEST_F(JanelaAtendimentoTeste, PesquisaCarregaPerguntaAntesDeCancelarEExclui)
+TEST_F(JanelaAtendimentoTeste, SearchLoadsAsksBeforeCancellingAndDeletes)
 {
     auto j = abrir<Individual>();
     PaginaPesquisaAtendimento& p = *j->TabPesquisa;
@@ -381,7 +381,7 @@ TEST_F(JanelaAtendimentoTeste, PesquisaCarregaPerguntaAntesDeCancelarEExclui)
     EXPECT_EQ(p.LbQuantidade->text(), "2");
 }
 
-TEST_F(JanelaAtendimentoTeste, ConsolidadoDigitadoGravadoEDuplicidadeDaCompetenciaDaPesquisa)
+TEST_F(JanelaAtendimentoTeste, AConsolidatedIsTypedSavedAndFoundDuplicatedInTheSearchedCompetence)
 {
     auto j = abrir<Consolidado>();
     EXPECT_EQ(j->windowTitle(), "Cadastro Atendimento Consolidado");
@@ -439,7 +439,7 @@ TEST_F(JanelaAtendimentoTeste, ConsolidadoDigitadoGravadoEDuplicidadeDaCompetenc
 
 // A record half typed is not lost to a stray Esc: the window asks, No keeps the record and the
 // field; after a save, Fechar closes without a word.
-TEST_F(JanelaAtendimentoTeste, EscComAtendimentoNaoGravadoPerguntaAntesDeFechar)
+TEST_F(JanelaAtendimentoTeste, EscWithAnUnsavedRecordAsksBeforeClosing)
 {
     auto j = abrir<Consolidado>();
     tecla(Qt::Key_F2);
@@ -468,7 +468,7 @@ TEST_F(JanelaAtendimentoTeste, EscComAtendimentoNaoGravadoPerguntaAntesDeFechar)
 
 // After a save the window says beneath its buttons what the verification will say of that record
 // (nothing is stored: the record stays "new"), and keeps it there while the next one is typed.
-TEST_F(JanelaAtendimentoTeste, DepoisDeGravarMostraOQueAVerificacaoVaiApontar)
+TEST_F(JanelaAtendimentoTeste, AfterASaveShowsWhatTheVerificationWillPointOut)
 {
     auto j = abrir<Consolidado>();
     EXPECT_FALSE(j->LstConferencia->isVisible());

@@ -76,7 +76,7 @@ protected:
 // Moving through the rows with the arrows shows the stored errors of a record with errors and
 // nothing for the others, without the grid changing height; the panel never takes the focus, so
 // Tab leaves the grid for the next control and Enter still opens the record.
-TEST_F(PainelErrosTeste, AsSetasMostramOsErrosDoAtendimentoEEnterAindaAbre)
+TEST_F(PainelErrosTeste, TheArrowsShowTheRecordsErrorsAndEnterStillOpensIt)
 {
     auto j = abrir<TFrmCadastroAtendimentoIndividualizado>();
     PaginaPesquisaAtendimento& p = *j->TabPesquisa;
@@ -131,7 +131,7 @@ TEST_F(PainelErrosTeste, AsSetasMostramOsErrosDoAtendimentoEEnterAindaAbre)
 
 // The consolidated window shows the errors of its records too; a new search, or an ordering by a
 // title, shows those of whichever record becomes the current one.
-TEST_F(PainelErrosTeste, OConsolidadoMostraOsSeusENovaPesquisaRecomeca)
+TEST_F(PainelErrosTeste, AConsolidatedShowsItsOwnAndANewSearchStartsOver)
 {
     auto j = abrir<TFrmCadastroAtendimentoConsolidado>();
     PaginaPesquisaAtendimento& p = *j->TabPesquisa;

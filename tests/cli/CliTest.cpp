@@ -1,7 +1,9 @@
 #include "JanelaSemTela.h"
 
 #include "cli/Comando.h"
+#include "Interromper.h"
 #include "support/FirebirdServer.h"
+#include "support/SemRede.h"
 #include "support/TempFolder.h"
 #include "support/TestDatabases.h"
 
@@ -289,15 +291,11 @@ TEST_F(CliTest, AKilledLoadLeavesTheRowsAndTheNextStartRepairsTheIndexes)
         linhas += QStringLiteral("%1 SP 355030\r\n").arg(10000000 + i).toLatin1();
     const QString arquivo = grande.write("CEP.TXT", linhas);
 
-    QProcess processo;
-    processo.start(QStringLiteral(QIRO_CLI_PROGRAMA), {"--pasta", programa.path(), "importar", "cep", arquivo});
-    QByteArray saida;
-    while (!saida.contains("-> Importando Arquivo.") && processo.waitForReadyRead(30000))
-        saida += processo.readAllStandardOutput();
-    ASSERT_TRUE(saida.contains("-> Importando Arquivo.")) << saida.toStdString();
-    QThread::msleep(300);
-    ::kill(pid_t(processo.processId()), SIGKILL);
-    processo.waitForFinished(10000);
+    // Killed once its progress bar has moved: the indexes are off and rows are going in.
+    const Interrompida morta = interromper({"--pasta", programa.path(), "importar", "cep", arquivo}, SIGKILL, barraEmAndamento);
+    ASSERT_GE(morta.msAteSair, 0) << "the load never showed its progress: " << morta.erro.toStdString();
+    ASSERT_TRUE(morta.saida.contains("-> Importando Arquivo.")) << morta.saida.toStdString();
+    EXPECT_EQ(morta.codigo, 128 + SIGKILL) << morta.erro.toStdString();
 
     const auto inativos = [&] {
         return dbs.openReference()
@@ -357,7 +355,7 @@ TEST_F(CliTest, VerificarJudgesACompetenceAndSaysWhenThereIsNothingToJudge)
     EXPECT_EQ(principal->selectValue("SELECT ST_ATENDIMENTO FROM TB_ATENDIMENTO WHERE SQ_ATENDIMENTO = 1").toString(), "1");
 }
 
-TEST_F(CliTest, ErrosGravaOsErrosDeUmaCompetenciaEmCsvOuEmPdf)
+TEST_F(CliTest, ErrosWritesTheErrorsOfACompetenceAsCsvOrPdf)
 {
     TempFolder saida;
     const QString csv = saida.file("erros.csv");
@@ -511,8 +509,7 @@ TEST_F(CliTest, ProgramsOfThisMachineShareTheDatabasesAndOneThatWillNotIsNamed)
 TEST_F(CliTest, BackupAndRestaurarAreRefusedOnANetworkClient)
 {
     FirebirdServer servidor;
-    if (!servidor.problem().isEmpty())
-        GTEST_SKIP() << servidor.problem().toStdString();
+    SKIP_WITHOUT_NETWORK(servidor.problem());
     TempFolder estacao;
     estacao.write("QIRO01.ibb", QStringLiteral("[DB]\r\nPATH=%1\r\nUSER_NAME=SYSDBA\r\nPASSWORD=%2\r\nIP=%3\r\n[CONFIGURACAO]\r\n"
                                                "EXIBIR=1\r\nSISTEMALOCAL=1\r\n")
@@ -527,7 +524,7 @@ TEST_F(CliTest, BackupAndRestaurarAreRefusedOnANetworkClient)
     EXPECT_FALSE(QFileInfo::exists(estacao.file("BACKUP")));
 }
 
-TEST_F(CliTest, GerarFazARemessaSoDeUmaCompetenciaVerificada)
+TEST_F(CliTest, GerarMakesTheSubmissionOnlyOfAVerifiedCompetence)
 {
     EXPECT_EQ(executar({"--pasta", programa.path(), "gerar"}).codigo, 2);
     EXPECT_EQ(executar({"--pasta", programa.path(), "gerar", "13/2024"}).codigo, 2);
@@ -568,7 +565,7 @@ TEST_F(CliTest, GerarFazARemessaSoDeUmaCompetenciaVerificada)
     EXPECT_EQ(principal->selectValue("SELECT ST_ATENDIMENTO FROM TB_ATENDIMENTO WHERE SQ_ATENDIMENTO = 1").toString(), "3");
 }
 
-TEST_F(CliTest, ExportarGravaACompetenciaNoLayoutDoQiro01)
+TEST_F(CliTest, ExportarWritesTheCompetenceInTheQiro01Layout)
 {
     TempFolder saida;
     const QString arquivo = saida.file("QIR01_202403.txt");
@@ -613,7 +610,7 @@ TEST_F(CliTest, ExportarGravaACompetenciaNoLayoutDoQiro01)
     EXPECT_EQ(f.readAll(), "2024031234567C0301010072003" "02" "000000\r\n");
 }
 
-TEST_F(CliTest, ImportarRemessaEImportarVyxCarregamTudoOuNada)
+TEST_F(CliTest, ImportarRemessaAndImportarVyxLoadAllOrNothing)
 {
     EXPECT_EQ(executar({"--pasta", programa.path(), "importar-remessa"}).codigo, 2);
     EXPECT_EQ(executar({"--pasta", programa.path(), "importar-vyx"}).codigo, 2);

@@ -50,7 +50,7 @@ private:
 
 } // namespace
 
-TEST_F(DuplicadosConsolidadosTest, GroupsConsolidatedRecordsOfTheCompetenceBySourceAndOperator)
+TEST_F(DuplicadosConsolidadosTest, AgrupaOsConsolidadosDaCompetenciaPorFonteEOperadora)
 {
     // Twice with neither source nor operator: the nulls group together.
     atendimento("202403", "0301010072");
@@ -98,7 +98,7 @@ TEST_F(DuplicadosConsolidadosTest, GroupsConsolidatedRecordsOfTheCompetenceBySou
     EXPECT_TRUE(duplicados.Existem("202402"));
 }
 
-TEST_F(DuplicadosConsolidadosTest, RefreshReplacesTheTableAndNumbersFromOne)
+TEST_F(DuplicadosConsolidadosTest, AtualizarSubstituiATabelaENumeraDesdeUm)
 {
     DuplicadosConsolidados duplicados(*principal);
     duplicados.AtualizarTabela({{3, "0301010030", "202403", "01", "326305"}, {2, "0301010072", "202403", "", ""}});
@@ -116,7 +116,7 @@ TEST_F(DuplicadosConsolidadosTest, RefreshReplacesTheTableAndNumbersFromOne)
 
 // A refresh that fails halfway leaves the previous list and the numbering as they were, and says so;
 // it neither commits nor undoes work pending in the main transaction.
-TEST_F(DuplicadosConsolidadosTest, FailedRefreshKeepsThePreviousListAndThrows)
+TEST_F(DuplicadosConsolidadosTest, AtualizacaoQueFalhaMantemAListaAnteriorELanca)
 {
     DuplicadosConsolidados duplicados(*principal);
     duplicados.AtualizarTabela({{3, "0301010030", "202403", "01", "326305"}, {2, "0301010072", "202403", "", ""}});

@@ -25,7 +25,7 @@ QStringList linha(const QAbstractItemModel& m, int r)
 
 } // namespace
 
-TEST(DuplicadosJanelaTest, ListsTheGroupsReadOnlyWithTheReasons)
+TEST(DuplicadosJanelaTest, ListaOsGruposSoParaLeituraComOsMotivos)
 {
     TFrmDuplicadosConsolidados janela(grupos);
     EXPECT_EQ(janela.windowTitle(), "Os Registros devem ser corrigidos no Cadastro de Atendimento Consolidado");
@@ -64,7 +64,7 @@ TEST(DuplicadosJanelaTest, ListsTheGroupsReadOnlyWithTheReasons)
     EXPECT_TRUE(janela.LblFonteOperadora->isVisible());
 }
 
-TEST(DuplicadosJanelaTest, ShowsModallyUntilClosed)
+TEST(DuplicadosJanelaTest, FicaModalAteSerFechada)
 {
     QWidget principal;
     int vistas = 0;

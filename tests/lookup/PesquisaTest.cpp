@@ -213,7 +213,7 @@ TEST_F(PesquisaTest, CepDigitadoComSeparadoresAchaOsDigitos)
 
 // While a postal-code load has its indexes off (or after a killed one left them off), the CEP
 // lookup names no index in its plan and keeps working.
-TEST_F(PesquisaTest, ACepLookupWorksWhileTheIndexesAreOff)
+TEST_F(PesquisaTest, UmaPesquisaDeCepFuncionaComOsIndicesDesligados)
 {
     tabs->execute("INSERT INTO TB_CEP (CO_CEP, CO_MUNICIPIO, SG_UF) VALUES ('01001000', '355030', 'SP')");
     tabs->transaction().commit();

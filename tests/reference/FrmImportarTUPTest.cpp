@@ -22,7 +22,7 @@ using JanelaTupTest = DataModuleTest;
 
 } // namespace
 
-TEST_F(JanelaTupTest, ImportaPelaJanelaEConsultaAsCompetencias)
+TEST_F(JanelaTupTest, LoadsThroughTheWindowAndListsTheCompetences)
 {
     TFrmImportarTUP janela(dm);
     ASSERT_TRUE(showActive(janela));

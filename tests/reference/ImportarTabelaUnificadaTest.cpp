@@ -74,7 +74,7 @@ protected:
 
 } // namespace
 
-TEST_F(TabelaUnificadaTeste, OArquivoNovoCarregaOsGruposFiltradosComValoresEmReaisEAsTresLimpezas)
+TEST_F(TabelaUnificadaTeste, TheNewFileLoadsTheFilteredGroupsWithValuesInReaisAndTheThreeCleanups)
 {
     const ResultadoTup r = importar(amostra("TabelaUnificada_202506_v2506101200.zip"));
     ASSERT_EQ(r.situacao, ResultadoTup::Importado) << r.motivo.toStdString() << memo.join('\n').toStdString();
@@ -132,7 +132,7 @@ TEST_F(TabelaUnificadaTeste, OArquivoNovoCarregaOsGruposFiltradosComValoresEmRea
     EXPECT_EQ(AvisoTup(r).texto, "ARQUIVO IMPORTADO COM SUCESSO!");
 }
 
-TEST_F(TabelaUnificadaTeste, OLeiauteAntigoUmaCompetenciaMaisVelhaEUmaRecargaDaMesma)
+TEST_F(TabelaUnificadaTeste, TheOldLayoutAnOlderCompetenceAndAReloadOfTheSame)
 {
     ASSERT_EQ(importar(amostra("TabelaUnificada_202506_v2506101200.zip")).situacao, ResultadoTup::Importado);
     // An older month is loaded with the 10-digit amounts and leaves the current table alone.
@@ -157,7 +157,7 @@ TEST_F(TabelaUnificadaTeste, OLeiauteAntigoUmaCompetenciaMaisVelhaEUmaRecargaDaM
 
 // A bad line, a missing member, a name that is no archive of a month: every table stays exactly as
 // it was, the competence loaded before included.
-TEST_F(TabelaUnificadaTeste, UmArquivoQueNaoCarregaInteiroNaoMudaNada)
+TEST_F(TabelaUnificadaTeste, AFileThatDoesNotLoadWholeChangesNothing)
 {
     ASSERT_EQ(importar(amostra("TabelaUnificada_202506_v2506101200.zip")).situacao, ResultadoTup::Importado);
     const auto antes = conteudo();
@@ -216,7 +216,7 @@ QString comMembro(const TempFolder& pasta, const QString& nome, const QString& m
 // Each kind of damage in one member of an otherwise good archive. A member that is still whole
 // loads whole, whatever its line ends; any other damage refuses the archive, naming the member,
 // the line and the reason, and every table stays as it was.
-TEST_F(TabelaUnificadaTeste, UmMembroDanificadoRecusaOArquivoENadaMuda)
+TEST_F(TabelaUnificadaTeste, ADamagedMemberRefusesTheFileAndNothingChanges)
 {
     ASSERT_EQ(importar(amostra("TabelaUnificada_202506_v2506101200.zip")).situacao, ResultadoTup::Importado);
     const auto antes = conteudo();

@@ -31,7 +31,7 @@ protected:
 } // namespace
 
 // A command without a window would only say the function is not available.
-TEST_F(ComandosProgramaTeste, TodoComandoDoMenuTemOQueFazer)
+TEST_F(ComandosProgramaTeste, EveryMenuCommandHasSomethingToDo)
 {
     const std::set<Comando> definidos = app.Principal().ComandosDefinidos();
     for (Comando comando : TodosComandos())
@@ -40,7 +40,7 @@ TEST_F(ComandosProgramaTeste, TodoComandoDoMenuTemOQueFazer)
 
 // Each command opens its window, modally, over the main window. The lookups of CONSULTA are checked
 // with their own inputs beside them.
-TEST_F(ComandosProgramaTeste, CadaComandoAbreSuaJanelaSobreAPrincipal)
+TEST_F(ComandosProgramaTeste, EachCommandOpensItsWindowOverTheMainOne)
 {
     const std::vector<std::pair<Comando, const char*>> casos{
         {Comando::CadastroEstabelecimento, "Cadastro de Estabelecimento de Saúde"},

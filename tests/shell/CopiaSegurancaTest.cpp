@@ -6,6 +6,7 @@
 #include "data/ServiceManager.h"
 #include "support/DataModuleTest.h"
 #include "support/FirebirdServer.h"
+#include "support/SemRede.h"
 #include "support/JanelasModais.h"
 
 #include <QAction>
@@ -230,8 +231,7 @@ TEST_F(CopiaSegurancaTest, AFailedRestoreLeavesTheCurrentDatabaseWorkingAndNothi
 TEST(CopiaSegurancaServidor, BackupAndRestoreThroughTheServerOfThisMachine)
 {
     FirebirdServer servidor;
-    if (!servidor.problem().isEmpty())
-        GTEST_SKIP() << servidor.problem().toStdString();
+    SKIP_WITHOUT_NETWORK(servidor.problem());
     TestDatabases dbs;
     TDMQIRO01 dm(dbs.folder());
     dm.Usuario = TestDatabases::user;

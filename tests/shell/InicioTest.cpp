@@ -5,6 +5,7 @@
 #include "shell/FrmPrincipal.h"
 #include "session/OcupanteArquivo.h"
 #include "support/FirebirdServer.h"
+#include "support/SemRede.h"
 #include "support/OwnNetwork.h"
 #include "support/RecordingPresenter.h"
 #include "support/TestDatabases.h"
@@ -149,8 +150,7 @@ TEST(Inicio, AFolderWithoutTheDatabasesGetsOneChanceToBeCorrected)
 TEST(Inicio, NetworkInstallationThroughAFirebirdServer)
 {
     FirebirdServer servidor;
-    if (!servidor.problem().isEmpty())
-        GTEST_SKIP() << servidor.problem().toStdString();
+    SKIP_WITHOUT_NETWORK(servidor.problem());
     TestDatabases dbs;
     TempFolder pasta;
     struct Case
@@ -391,8 +391,7 @@ TEST(Inicio, AFileThatIsNotThisProgramsDatabaseIsSaidSo)
 TEST(Inicio, AServerMachineAndAWorkstationWorkAtOnce)
 {
     FirebirdServer servidor;
-    if (!servidor.problem().isEmpty())
-        GTEST_SKIP() << servidor.problem().toStdString();
+    SKIP_WITHOUT_NETWORK(servidor.problem());
     TestDatabases dbs;
     TempFolder noServidor;
     TempFolder estacao;
@@ -457,8 +456,7 @@ class LocalBesideAServer : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (const QString problema = enterOwnNetwork(); !problema.isEmpty())
-            GTEST_SKIP() << problema.toStdString();
+        SKIP_WITHOUT_NETWORK(enterOwnNetwork());
         servidor = std::make_unique<FirebirdServer>(3050, senhaDoServidor);
         ASSERT_TRUE(servidor->problem().isEmpty()) << servidor->problem().toStdString();
         programa.write("QIRO01.ibb", ibb(dbs.files().main));

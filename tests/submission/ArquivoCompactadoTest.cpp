@@ -54,7 +54,7 @@ struct Fechar
 
 } // namespace
 
-TEST_F(ArquivoCompactadoTest, OneEncryptedCompressedEntryThatGivesTheSameBytesBack)
+TEST_F(ArquivoCompactadoTest, UmaEntradaCifradaECompactadaQueDevolveOsMesmosBytes)
 {
     pasta.write("1234567202403.ZIP", "an older, unrelated file");
     ArquivoCompactado::Criar(zip, arquivo, kSenha);
@@ -87,7 +87,7 @@ TEST_F(ArquivoCompactadoTest, OneEncryptedCompressedEntryThatGivesTheSameBytesBa
     EXPECT_EQ(falha([&] { ArquivoCompactado::LerInteiro(zip, kMembro, kSenha, 1000); }), Motivo::Danificado);
 }
 
-TEST_F(ArquivoCompactadoTest, PasswordIsRequiredAndChecked)
+TEST_F(ArquivoCompactadoTest, ASenhaEExigidaEConferida)
 {
     ArquivoCompactado::Criar(zip, arquivo, kSenha);
     // Never a prompt: a missing password is an answer at once.
@@ -97,7 +97,7 @@ TEST_F(ArquivoCompactadoTest, PasswordIsRequiredAndChecked)
     EXPECT_FALSE(mensagem.contains(kSenha));
 }
 
-TEST_F(ArquivoCompactadoTest, DamagedOrMissingArchivesAreRefusedCleanly)
+TEST_F(ArquivoCompactadoTest, ArquivosDanificadosOuAusentesSaoRecusadosSemResto)
 {
     ArquivoCompactado::Criar(zip, arquivo, kSenha);
     QFile f(zip);

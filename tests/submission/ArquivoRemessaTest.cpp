@@ -25,7 +25,7 @@ QString linha(const AtendimentoArquivo& a)
 
 } // namespace
 
-TEST(ArquivoRemessa, HeaderLine)
+TEST(ArquivoRemessa, LinhaDeCabecalho)
 {
     EXPECT_EQ(ArquivoRemessa::Cabecalho("202403", "1234567", true).linha, "HEADER120240312345672033");
     const LinhaGerada semMovimento = ArquivoRemessa::Cabecalho("202403", "1234567", false);
@@ -39,7 +39,7 @@ TEST(ArquivoRemessa, HeaderLine)
     EXPECT_TRUE(curto.erro.contains("CO_VRAK"));
 }
 
-TEST(ArquivoRemessa, IndividualLineColumnByColumn)
+TEST(ArquivoRemessa, LinhaIndividualColunaAColuna)
 {
     const QString esperada = QStringList{
         "I", "202403", "0303010037", "000001", "02", "123456",
@@ -58,13 +58,13 @@ TEST(ArquivoRemessa, IndividualLineColumnByColumn)
     EXPECT_EQ(linha(IndividualCompleto()), esperada);
 }
 
-TEST(ArquivoRemessa, ConsolidatedLineIs31Characters)
+TEST(ArquivoRemessa, LinhaConsolidadaTem31Caracteres)
 {
     // Payment source "1" is filled on the left, the missing operator with zeros.
     EXPECT_EQ(linha(ConsolidadoCompleto()), "C2024030101010010000250" "01" "000000");
 }
 
-TEST(ArquivoRemessa, FillsAndRulesOfSingleColumns)
+TEST(ArquivoRemessa, PreenchimentosERegrasDeCadaColuna)
 {
     const QString declaracoes = Espacos("12345678901", 32) + Espacos("2233", 32) + QString(96, '0');
     const QString semPaciente = QString(15, '0') + Espacos("", 70) + "30121899" + "0" + Espacos("", 45) + "00000000"
@@ -114,7 +114,7 @@ TEST(ArquivoRemessa, FillsAndRulesOfSingleColumns)
     }
 }
 
-TEST(ArquivoRemessa, ValueWiderThanItsFieldIsRefusedNamingIt)
+TEST(ArquivoRemessa, ValorMaiorQueOCampoERecusadoENomeado)
 {
     const struct
     {
@@ -141,7 +141,7 @@ TEST(ArquivoRemessa, ValueWiderThanItsFieldIsRefusedNamingIt)
               QString::fromUtf8("ATENDIMENTO 8: O VALOR DE QT_ATENDIMENTO NÃO CABE NAS 6 POSIÇÕES DO ARQUIVO!"));
 }
 
-TEST(ArquivoRemessa, LineReadsBackAsTheRecordTheLayoutKeeps)
+TEST(ArquivoRemessa, ALinhaVoltaLidaComoORegistroQueOLeiauteGuarda)
 {
     const AtendimentoArquivo completo = IndividualCompleto();
     const AtendimentoArquivo semPaciente = com(completo, [](auto& a) {
@@ -183,7 +183,7 @@ TEST(ArquivoRemessa, LineReadsBackAsTheRecordTheLayoutKeeps)
     EXPECT_EQ(lidoObito.paciente->nome, "MARIA DA CONCEIÇÃO");
 }
 
-TEST(ArquivoRemessa, ComparisonCatchesALineThatDoesNotHoldItsRecord)
+TEST(ArquivoRemessa, AComparacaoPegaUmaLinhaQueNaoGuardaSeuRegistro)
 {
     const AtendimentoArquivo a = IndividualCompleto();
     const QString certa = linha(a);
@@ -198,7 +198,7 @@ TEST(ArquivoRemessa, ComparisonCatchesALineThatDoesNotHoldItsRecord)
     EXPECT_FALSE(ArquivoRemessa::MesmoConteudo(certa.left(31), ConsolidadoCompleto()));
 }
 
-TEST(ArquivoRemessa, ReadingRefusesValuesThatAreNotNumbersOrDates)
+TEST(ArquivoRemessa, ALeituraRecusaValoresQueNaoSaoNumerosNemDatas)
 {
     QString l = linha(IndividualCompleto());
     const struct
@@ -224,7 +224,7 @@ TEST(ArquivoRemessa, ReadingRefusesValuesThatAreNotNumbersOrDates)
     EXPECT_TRUE(curta.atendimento.dnvs.isEmpty());
 }
 
-TEST(ArquivoRemessa, FileBytesAreWindows1252WithCrLf)
+TEST(ArquivoRemessa, OsBytesDoArquivoSaoWindows1252ComCrLf)
 {
     QBuffer arquivo;
     arquivo.open(QIODevice::WriteOnly);

@@ -17,7 +17,7 @@ LinhaGerada exportar(const Mudanca& mudar)
 
 } // namespace
 
-TEST(ExportacaoQiro01, IndividualLineColumnByColumn)
+TEST(ExportacaoQiro01, LinhaIndividualColunaAColuna)
 {
     const QString esperada = QStringList{
         "202403", "1234567", "I", "0303010037", "001", "02", "123456",
@@ -36,7 +36,7 @@ TEST(ExportacaoQiro01, IndividualLineColumnByColumn)
               "202403" "1234567" "C" "0101010010" "250" "10" "000000");
 }
 
-TEST(ExportacaoQiro01, FillsOfSingleColumns)
+TEST(ExportacaoQiro01, PreenchimentosDeCadaColuna)
 {
     const QString semPaciente = QString(15, '0') + Espacos("", 70) + "00000000" + "0" + Espacos("", 45) + "00000000"
                                 + "000000" + "00" + "0" + QString(160, '0') + Espacos("CURATIVO ESPECIAL", 100);
@@ -74,7 +74,7 @@ TEST(ExportacaoQiro01, FillsOfSingleColumns)
     }
 }
 
-TEST(ExportacaoQiro01, ValueWiderThanItsFieldIsRefusedNamingIt)
+TEST(ExportacaoQiro01, ValorMaiorQueOCampoERecusadoENomeado)
 {
     const struct
     {

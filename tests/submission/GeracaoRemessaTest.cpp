@@ -4,6 +4,7 @@
 #include "submission/FrmRelProtocolo.h"
 #include "submission/GeracaoRemessa.h"
 #include "support/FirebirdServer.h"
+#include "support/SemRede.h"
 #include "support/JanelasModais.h"
 #include "ui/WindowTesting.h"
 #include "ui/MaskEdit.h"
@@ -322,11 +323,10 @@ TEST_F(GeracaoTeste, JanelaGeraMostraOProtocoloEOMostraDeNovo)
 
 // The server that holds the databases stops in the middle of a generation: the clerk is told so in
 // Portuguese, the memo keeps Firebird's own words, and nothing of the generation is left.
-TEST(GeracaoServidor, AServerThatStopsMidwayIsToldInTheClerksWords)
+TEST(GeracaoServidor, UmServidorQueParaNoMeioEDitoNasPalavrasDoAtendente)
 {
     std::optional<FirebirdServer> servidor(std::in_place);
-    if (!servidor->problem().isEmpty())
-        GTEST_SKIP() << servidor->problem().toStdString();
+    SKIP_WITHOUT_NETWORK(servidor->problem());
     TestDatabases dbs;
     TDMQIRO01 dm(dbs.folder());
     dm.Usuario = TestDatabases::user;

@@ -31,7 +31,7 @@ private:
 
 } // namespace
 
-TEST(GravadorTexto, Windows1252LinesEndedByCrLfWithTheirTotals)
+TEST(GravadorTexto, LinhasWindows1252TerminadasPorCrLfComSeusTotais)
 {
     QBuffer arquivo;
     arquivo.open(QIODevice::WriteOnly);
@@ -46,7 +46,7 @@ TEST(GravadorTexto, Windows1252LinesEndedByCrLfWithTheirTotals)
     EXPECT_EQ(gravador.Resumo(), (ResumoConteudo{esperado.size(), QCryptographicHash::hash(esperado, QCryptographicHash::Sha256)}));
 }
 
-TEST(GravadorTexto, LineTheFileCannotHoldIsRefusedNamingIt)
+TEST(GravadorTexto, LinhaQueOArquivoNaoComportaERecusadaENomeada)
 {
     const struct
     {
@@ -72,7 +72,7 @@ TEST(GravadorTexto, LineTheFileCannotHoldIsRefusedNamingIt)
     }
 }
 
-TEST(GravadorTexto, FailedWriteIsReported)
+TEST(GravadorTexto, UmaGravacaoQueFalhaEAvisada)
 {
     QBuffer somenteLeitura;
     somenteLeitura.open(QIODevice::ReadOnly);
@@ -88,7 +88,7 @@ TEST(GravadorTexto, FailedWriteIsReported)
     EXPECT_EQ(cheio.Linhas(), 1);
 }
 
-TEST(GravadorTexto, FullDiskShowsWhenTheFileIsConcluded)
+TEST(GravadorTexto, DiscoCheioApareceAoConcluirOArquivo)
 {
     QFile cheio("/dev/full");
     if (!cheio.open(QIODevice::WriteOnly))

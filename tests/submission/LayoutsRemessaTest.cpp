@@ -37,7 +37,7 @@ ValoresColunas remessaIndividual()
 
 } // namespace
 
-TEST(LayoutsRemessa, SubmissionLineFromTheTableReadsBackAndIsWrittenAgainByteForByte)
+TEST(LayoutsRemessa, LinhaDaRemessaDaTabelaVoltaLidaEEReescritaByteAByte)
 {
     const QString linha = LinhaDaTabela(Layouts::Remessa, remessaIndividual());
     ASSERT_EQ(linha.size(), ArquivoRemessa::LarguraIndividual);
@@ -53,7 +53,7 @@ TEST(LayoutsRemessa, SubmissionLineFromTheTableReadsBackAndIsWrittenAgainByteFor
     EXPECT_EQ(ArquivoRemessa::Linha(c.atendimento).linha, consolidada);
 }
 
-TEST(LayoutsRemessa, ProductionLineFromTheTableReadsBackColumnByColumn)
+TEST(LayoutsRemessa, LinhaDeProducaoDaTabelaVoltaLidaColunaAColuna)
 {
     ValoresColunas valores = remessaIndividual();
     valores.erase("TP_ATENDIMENTO");
@@ -85,7 +85,7 @@ TEST(LayoutsRemessa, ProductionLineFromTheTableReadsBackColumnByColumn)
     EXPECT_EQ(colunas.size() + 2, Layouts::ImportacaoRemessa.campos.size());
 }
 
-TEST(LayoutsRemessa, ExportLineHoldsEachValueInTheFieldItsTableNames)
+TEST(LayoutsRemessa, LinhaDeExportacaoGuardaCadaValorNoCampoQueSuaTabelaNomeia)
 {
     AtendimentoArquivo a = IndividualCompleto();
     a.documentoObito = "OBITO77";
@@ -116,7 +116,7 @@ TEST(LayoutsRemessa, ExportLineHoldsEachValueInTheFieldItsTableNames)
 
 // A writer that names a column out of its table's order writes nothing: it cannot drift from the
 // table unseen.
-TEST(LayoutsRemessa, ColumnOutOfTheTablesOrderIsAnError)
+TEST(LayoutsRemessa, ColunaForaDaOrdemDaTabelaEErro)
 {
     const LinhaGerada fora = MontagemLinha(Layouts::RemessaCabecalho, "CABEÇALHO").Texto("HEADER", "HEADER1").Texto("CO_VRAK", "1234567").Resultado();
     EXPECT_FALSE(fora.ok());

@@ -62,12 +62,12 @@ LinhaRemessaImportacao esperadaParto()
 
 } // namespace
 
-TEST(LinhaRemessaImportacao, FullLineOfADelivery)
+TEST(LinhaRemessaImportacao, LinhaCompletaDeUmParto)
 {
     EXPECT_EQ(LinhaRemessaImportacao::Ler(linhaParto()), esperadaParto());
 }
 
-TEST(LinhaRemessaImportacao, ColumnsReadOnlyWhenTheirConditionHolds)
+TEST(LinhaRemessaImportacao, ColunasLidasSoQuandoSuaCondicaoVale)
 {
     // Another procedure: no births or declarations, whatever the line holds there.
     LinhaRemessaImportacao outro = LinhaRemessaImportacao::Ler(QString(linhaParto()).replace(14, 10, "0301010072"));
@@ -90,7 +90,7 @@ TEST(LinhaRemessaImportacao, ColumnsReadOnlyWhenTheirConditionHolds)
     EXPECT_EQ(consolidado, esperado);
 }
 
-TEST(LinhaRemessaImportacao, ShortAndBlankLinesReadAsBlank)
+TEST(LinhaRemessaImportacao, LinhasCurtasEEmBrancoSaoLidasEmBranco)
 {
     const LinhaRemessaImportacao curta = LinhaRemessaImportacao::Ler(linhaParto().left(100));
     EXPECT_EQ(curta.beneficiario, "123"); // "12.3", cut at the end of the line

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(ListaAgravos, FourLinesForTheFirstNotifiableCidTheRecordBegins)
+TEST(ListaAgravos, QuatroLinhasParaOPrimeiroCidNotificavelComQueORegistroComeca)
 {
     const ListaAgravos lista({{"B99 ", "OUTRAS"}, {"A920", "FEBRE DE CHIKUNGUNYA "}, {"A90", "DENGUE"}});
     const auto linhas = [&](const QString& cid, bool consolidado = false) {

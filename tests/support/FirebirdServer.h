@@ -15,7 +15,7 @@ public:
     explicit FirebirdServer(int port = 0, const QString& password = {});
     ~FirebirdServer();
 
-    // Empty when the server runs; otherwise why it could not start (the test skips).
+    // Empty when the server runs; otherwise why it could not start (see SKIP_WITHOUT_NETWORK).
     QString problem() const { return problem_; }
     int port() const { return port_; }
     QString host() const { return QStringLiteral("127.0.0.1/%1").arg(port_); }

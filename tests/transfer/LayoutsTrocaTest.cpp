@@ -35,7 +35,7 @@ ValoresColunas individual()
 
 } // namespace
 
-TEST(LayoutsTroca, IndividualLineFromTheTableReadsBackAndIsWrittenAgainByteForByte)
+TEST(LayoutsTroca, LinhaIndividualDaTabelaVoltaLidaEEReescritaByteAByte)
 {
     const QString linha = LinhaDaTabela(Layouts::TrocaIndividualizado, individual());
     ASSERT_EQ(linha.size(), LarguraIndividual);
@@ -47,7 +47,7 @@ TEST(LayoutsTroca, IndividualLineFromTheTableReadsBackAndIsWrittenAgainByteForBy
     EXPECT_EQ(escrita.linha, linha);
 }
 
-TEST(LayoutsTroca, ConsolidatedAndPatientLinesFromTheTableReadBackColumnByColumn)
+TEST(LayoutsTroca, LinhasConsolidadasEDePacienteDaTabelaVoltamColunaAColuna)
 {
     const ValoresColunas consolidado = {
         {"TP_ATENDIMENTO", "C"}, {"CO_VRAK", "1234567"}, {"DT_CMPT", "202403"}, {"CO_PROCEDIMENTO", "0101010010"},
@@ -83,7 +83,7 @@ TEST(LayoutsTroca, ConsolidatedAndPatientLinesFromTheTableReadBackColumnByColumn
         EXPECT_EQ(p.*membro, paciente.at(coluna).trimmed()) << coluna;
 }
 
-TEST(LayoutsTroca, PatientHeaderIsItsTable)
+TEST(LayoutsTroca, CabecalhoDePacientesEASuaTabela)
 {
     const QString cabecalho = CabecalhoPaciente();
     EXPECT_EQ(cabecalho, "2033PACIENTE$");
