@@ -532,8 +532,9 @@ TEST_F(ImportacaoAntigoTeste, UmArquivoDanificadoNaoDeixaNada)
         SCOPED_TRACE(c.nome);
         const R r = importar(c.tipo, c.conteudo);
         EXPECT_EQ(r.situacao, c.situacao) << r.motivo.toStdString();
-        if (c.situacao == R::ComErro)
+        if (c.situacao == R::ComErro) {
             EXPECT_EQ(mensagens(r), QStringList{c.mensagem});
+        }
         EXPECT_EQ(novos(), c.gravados);
         apagarNovos();
     }

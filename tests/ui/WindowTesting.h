@@ -22,7 +22,8 @@ inline bool showActive(QWidget& window)
 // The window must have the keyboard (be active) by then, as for a clerk.
 inline QStringList percursoDoTab(QWidget* inicio, int teclas)
 {
-    QTest::qWaitFor([inicio] { return QApplication::activeWindow() == inicio->window(); }, 1000);
+    // A window that never takes the keyboard shows in the walk itself.
+    static_cast<void>(QTest::qWaitFor([inicio] { return QApplication::activeWindow() == inicio->window(); }, 1000));
     inicio->setFocus(Qt::TabFocusReason);
     QStringList percurso;
     for (int i = 0; i < teclas && QApplication::focusWidget(); ++i) {
