@@ -496,115 +496,144 @@ RespostaCampo RegrasAtendimento::SairDocumentoObito(const DadosAtendimento& a) c
 
 ErrosAtendimento RegrasAtendimento::ValidarAtendimento(DadosAtendimento& a)
 {
-    using C = CampoAtendimento;
     ErrosAtendimento e;
-    const auto linha = [&e](const QString& texto, std::optional<C> campo = std::nullopt) {
-        e.numerada(texto);
-        if (campo)
-            e.foco = campo;
-    };
-    const DadosPaciente& p = a.paciente;
+    completarAmbulatorial(a);
+    conferirPaciente(a.paciente, e);
+    conferirAdmissaoProcedimentoModalidade(a, e);
+    conferirQuantidade(a, e);
+    conferirCidPrincipal(a, e);
+    conferirFonteRemuneracao(a, e);
+    conferirSaida(a, e);
+    completarDiasUti(a, e);
+    conferirModalidadeDoProcedimento(a, e);
+    conferirDnvs(a, e);
+    return e;
+}
 
-    // Ambulatory care ends the day it starts.
+// Ambulatory care ends the day it starts.
+void RegrasAtendimento::completarAmbulatorial(DadosAtendimento& a)
+{
     if (a.modalidade.trimmed() == u"01" && DataPreenchida(a.admissao)) {
         a.saida = a.admissao;
         a.motivoSaida = QStringLiteral("18");
         a.diasUti = QStringLiteral("000");
     }
+}
 
+void RegrasAtendimento::conferirPaciente(const DadosPaciente& p, ErrosAtendimento& e)
+{
+    using C = CampoAtendimento;
     if (branco(p.nome))
-        linha(QStringLiteral(") NOME DO PACIENTE NÃO INFORMADO"), C::Nome);
+        e.numeradaEm(QStringLiteral(") NOME DO PACIENTE NÃO INFORMADO"), C::Nome);
     // A date a field rule rejected can still reach the save (the click on "Gravar" leaves the
     // field): it must not be stored as some other date, or make the save fail half-way.
     if (!DataPreenchida(p.nascimento))
-        linha(QStringLiteral(") DATA DE NASCIMENTO NÃO INFORMADA"), C::Nascimento);
+        e.numeradaEm(QStringLiteral(") DATA DE NASCIMENTO NÃO INFORMADA"), C::Nascimento);
     else if (!data(p.nascimento))
-        linha(QStringLiteral(") DATA DE NASCIMENTO INVÁLIDA"), C::Nascimento);
+        e.numeradaEm(QStringLiteral(") DATA DE NASCIMENTO INVÁLIDA"), C::Nascimento);
     if (branco(p.sexo))
-        linha(QStringLiteral(") SEXO DO PACEINTE NÃO INFORMADO"), C::Sexo);
+        e.numeradaEm(QStringLiteral(") SEXO DO PACEINTE NÃO INFORMADO"), C::Sexo);
     if (branco(p.logradouro))
-        linha(QStringLiteral(") ENDEREÇO DO PACIENTE NÃO INFORMADO"), C::Logradouro);
+        e.numeradaEm(QStringLiteral(") ENDEREÇO DO PACIENTE NÃO INFORMADO"), C::Logradouro);
     if (branco(p.cep))
-        linha(QStringLiteral(") CEP DO PACIENTE NÃO INFORMADO"), C::Cep);
+        e.numeradaEm(QStringLiteral(") CEP DO PACIENTE NÃO INFORMADO"), C::Cep);
     if (branco(p.municipio))
-        linha(QStringLiteral(") MUNICÍPIO DO PACIENTE NÃO INFORMADO"), C::Municipio);
+        e.numeradaEm(QStringLiteral(") MUNICÍPIO DO PACIENTE NÃO INFORMADO"), C::Municipio);
     if (branco(p.uf))
-        linha(QStringLiteral(") UF DO PACIENTE NÃO INFORMADA"), C::Uf); // the patient page, no field
+        e.numeradaEm(QStringLiteral(") UF DO PACIENTE NÃO INFORMADA"), C::Uf); // the patient page, no field
     if (branco(p.prontuario))
-        linha(QStringLiteral(") PRONTUÁRIO NÃO INFORMADO"));
-    if (!DataPreenchida(a.admissao))
-        linha(QStringLiteral(") DATA DE ADMISSÃO NÃO INFORMADA"));
-    else if (!data(a.admissao))
-        linha(QStringLiteral(") DATA DE ADMISSÃO INVÁLIDA"));
-    if (branco(a.procedimento))
-        linha(QStringLiteral(") PROCEDIMENTO NÃO INFORMADO"));
-    if (branco(a.modalidade))
-        linha(QStringLiteral(") MODALIDADE NÃO INFORMADA"));
+        e.numerada(QStringLiteral(") PRONTUÁRIO NÃO INFORMADO"));
+}
 
-    // Quantities are whole numbers: "0", "00" and an empty field all say that nothing was done.
+void RegrasAtendimento::conferirAdmissaoProcedimentoModalidade(const DadosAtendimento& a, ErrosAtendimento& e)
+{
+    if (!DataPreenchida(a.admissao))
+        e.numerada(QStringLiteral(") DATA DE ADMISSÃO NÃO INFORMADA"));
+    else if (!data(a.admissao))
+        e.numerada(QStringLiteral(") DATA DE ADMISSÃO INVÁLIDA"));
+    if (branco(a.procedimento))
+        e.numerada(QStringLiteral(") PROCEDIMENTO NÃO INFORMADO"));
+    if (branco(a.modalidade))
+        e.numerada(QStringLiteral(") MODALIDADE NÃO INFORMADA"));
+}
+
+// Quantities are whole numbers: "0", "00" and an empty field all say that nothing was done.
+void RegrasAtendimento::conferirQuantidade(const DadosAtendimento& a, ErrosAtendimento& e)
+{
     const QString quantidade = UFuncoes::ZerosEsquerda(1, a.quantidade.trimmed());
     if (quantidade.toLongLong() == 0)
-        linha(QStringLiteral(") QUANTIDADE NÃO INFORMADA"));
+        e.numerada(QStringLiteral(") QUANTIDADE NÃO INFORMADA"));
     else if (a.modalidade.trimmed() == u"02" && quantidade.toLongLong() != 1)
-        linha(QStringLiteral(") QUANTIDADE SUPERIOR A 1"));
+        e.numerada(QStringLiteral(") QUANTIDADE SUPERIOR A 1"));
+}
 
+void RegrasAtendimento::conferirCidPrincipal(const DadosAtendimento& a, ErrosAtendimento& e)
+{
     if (preenchido(a.procedimento)) {
         QString tipo;
         consultas_.LocalizarProcedimento(a.procedimento.trimmed(), tipo);
         estado_.tipoProcedimento = tipo;
     }
     // The checks by the discharge's competence need a discharge date that exists.
-    const bool saidaValida = data(a.saida).has_value();
-    if (branco(a.cidPrincipal) && preenchido(a.procedimento) && estado_.tipoProcedimento == u"S" && saidaValida
+    if (branco(a.cidPrincipal) && preenchido(a.procedimento) && estado_.tipoProcedimento == u"S" && data(a.saida)
         && CidPrincipalExigido(consultas_, a.procedimento.trimmed(), CompetenciaDoTexto(a.saida)))
-        linha(QStringLiteral(") CID PRINCIPAL NÃO PREENCHIDO!"));
+        e.numerada(QStringLiteral(") CID PRINCIPAL NÃO PREENCHIDO!"));
+}
 
+void RegrasAtendimento::conferirFonteRemuneracao(const DadosAtendimento& a, ErrosAtendimento& e)
+{
     const QString fonte = a.fonte.trimmed();
     if (fonte.isEmpty()) {
-        linha(QStringLiteral(") FONTE DE REMUNERAÇÃO NÃO INFORMADA"));
+        e.numerada(QStringLiteral(") FONTE DE REMUNERAÇÃO NÃO INFORMADA"));
     } else if (fonte == u"01") {
         if (branco(a.operadora))
-            linha(QStringLiteral(") REGISTRO ANS NÃO INFORMADO"));
+            e.numerada(QStringLiteral(") REGISTRO ANS NÃO INFORMADO"));
         if (branco(a.tiss))
-            linha(QStringLiteral(") GUIA TISS NÃO INFORMADA"));
+            e.numerada(QStringLiteral(") GUIA TISS NÃO INFORMADA"));
         if (branco(a.cnpjOperadora))
-            linha(QStringLiteral(") CNPJ NÃO INFORMADO"));
+            e.numerada(QStringLiteral(") CNPJ NÃO INFORMADO"));
         if (branco(a.beneficiario))
-            linha(QStringLiteral(") BENEFICIÁRIO NÃO INFORMADO"));
+            e.numerada(QStringLiteral(") BENEFICIÁRIO NÃO INFORMADO"));
     } else {
         if (preenchido(a.tiss))
-            linha(QStringLiteral(") GUIA TISS NÃO PODE SER PREENCHIDA"));
+            e.numerada(QStringLiteral(") GUIA TISS NÃO PODE SER PREENCHIDA"));
         if (preenchido(a.operadora))
-            linha(QStringLiteral(") REGISTRO ANS NÃO PODE SER PREENCHIDO"));
+            e.numerada(QStringLiteral(") REGISTRO ANS NÃO PODE SER PREENCHIDO"));
         if (fonte == u"03" && preenchido(a.beneficiario))
-            linha(QStringLiteral(") BENEFICIÁRIO NÃO PODE SER PREENCHIDO"));
+            e.numerada(QStringLiteral(") BENEFICIÁRIO NÃO PODE SER PREENCHIDO"));
         if (fonte == u"06" && branco(a.cnpjOperadora))
-            linha(QStringLiteral(") CNPJ NÃO INFORMADO"));
+            e.numerada(QStringLiteral(") CNPJ NÃO INFORMADO"));
         if (fonte == u"09") {
             if (branco(a.cnpjOperadora))
-                linha(QStringLiteral(") CNPJ NÃO INFORMADO"));
+                e.numerada(QStringLiteral(") CNPJ NÃO INFORMADO"));
             if (preenchido(a.beneficiario))
-                linha(QStringLiteral(") BENEFICIÁRIO NÃO PODE SER INFORMADO"));
+                e.numerada(QStringLiteral(") BENEFICIÁRIO NÃO PODE SER INFORMADO"));
         }
         if (fonte == u"10" && !aderiu(QStringLiteral("0914"))) {
-            linha(QStringLiteral(") ESTABELECIMENTO NÃO POSSUI CADASTRO NO PROGRAMA VASTEL VERIFIQUE A IMPORTAÇÃO DO"));
+            e.numerada(QStringLiteral(") ESTABELECIMENTO NÃO POSSUI CADASTRO NO PROGRAMA VASTEL VERIFIQUE A IMPORTAÇÃO DO"));
             e.semNumero(QStringLiteral("    VRAK ADESÃO."));
         }
         if (fonte == u"11" && !aderiu(QStringLiteral("0915"))) {
-            linha(QStringLiteral(") ESTABELECIMENTO NÃO POSSUI CADASTRO NO PROGRAMA MIRDOS/PCD VERIFIQUE A"));
+            e.numerada(QStringLiteral(") ESTABELECIMENTO NÃO POSSUI CADASTRO NO PROGRAMA MIRDOS/PCD VERIFIQUE A"));
             e.semNumero(QStringLiteral("    IMPORTAÇÃO DO VRAK ADESÃO."));
         }
         if (fonte != u"13" && preenchido(a.cnpjFonte))
-            linha(QStringLiteral(") CNPJ DA FONTE DE REMUNERAÇÃO NÃO PODE SER INFORMADO"), C::CnpjFonte);
+            e.numeradaEm(QStringLiteral(") CNPJ DA FONTE DE REMUNERAÇÃO NÃO PODE SER INFORMADO"), CampoAtendimento::CnpjFonte);
         else if (fonte == u"13" && branco(a.cnpjFonte))
-            linha(QStringLiteral(") CNPJ DA FONTE DE REMUNERAÇÃO NÃO INFORMADO"), C::CnpjFonte);
+            e.numeradaEm(QStringLiteral(") CNPJ DA FONTE DE REMUNERAÇÃO NÃO INFORMADO"), CampoAtendimento::CnpjFonte);
     }
+}
 
+void RegrasAtendimento::conferirSaida(const DadosAtendimento& a, ErrosAtendimento& e)
+{
     if (DataPreenchida(a.saida) && !data(a.saida))
-        linha(QStringLiteral(") DATA DA SAÍDA INVÁLIDA"));
+        e.numerada(QStringLiteral(") DATA DA SAÍDA INVÁLIDA"));
     if (DataPreenchida(a.saida) && branco(a.motivoSaida))
-        linha(QStringLiteral(") MOTIVO DE ENCERRAMENTO NÃO INFORMADO"));
+        e.numerada(QStringLiteral(") MOTIVO DE ENCERRAMENTO NÃO INFORMADO"));
+}
 
+void RegrasAtendimento::completarDiasUti(DadosAtendimento& a, ErrosAtendimento& e)
+{
     a.diasUti = UFuncoes::ZerosEsquerda(3, a.diasUti.trimmed());
     if (a.diasUti != u"000") {
         bool inteiro = false;
@@ -612,29 +641,34 @@ ErrosAtendimento RegrasAtendimento::ValidarAtendimento(DadosAtendimento& a)
         if (!inteiro)
             e.numerada(QStringLiteral(") QUANTIDADE DE DIAS UTI INFORMADO INVÁLIDO."), 3);
     }
+}
 
-    if (preenchido(a.modalidade) && preenchido(a.procedimento) && saidaValida) {
-        QString tipo;
-        consultas_.LocalizarProcedimento(a.procedimento.trimmed(), tipo);
-        estado_.tipoProcedimento = tipo;
-        if (tipo == u"S"
-            && !consultas_.ProcedimentoCompativelModalidade(a.procedimento.trimmed(), a.modalidade.trimmed(),
-                                                            CompetenciaDoTexto(a.saida)))
-            linha(QStringLiteral(") PROCEDIMENTO INCOMPATÍVEL COM A MODALIDADE"));
+void RegrasAtendimento::conferirModalidadeDoProcedimento(const DadosAtendimento& a, ErrosAtendimento& e)
+{
+    if (!preenchido(a.modalidade) || !preenchido(a.procedimento) || !data(a.saida))
+        return;
+    QString tipo;
+    consultas_.LocalizarProcedimento(a.procedimento.trimmed(), tipo);
+    estado_.tipoProcedimento = tipo;
+    if (tipo == u"S"
+        && !consultas_.ProcedimentoCompativelModalidade(a.procedimento.trimmed(), a.modalidade.trimmed(),
+                                                        CompetenciaDoTexto(a.saida)))
+        e.numerada(QStringLiteral(") PROCEDIMENTO INCOMPATÍVEL COM A MODALIDADE"));
+}
+
+void RegrasAtendimento::conferirDnvs(const DadosAtendimento& a, ErrosAtendimento& e)
+{
+    if (!ProcedimentoDeParto(a.procedimento))
+        return;
+    const QString primeira = a.dnv[0].trimmed();
+    if (primeira.isEmpty()) {
+        e.numerada(QStringLiteral(") DNV 1 NÃO INFORMADA"));
+        return;
     }
-
-    if (ProcedimentoDeParto(a.procedimento)) {
-        const QString primeira = a.dnv[0].trimmed();
-        if (primeira.isEmpty()) {
-            linha(QStringLiteral(") DNV 1 NÃO INFORMADA"));
-        } else {
-            for (size_t i = 1; i < a.dnv.size(); ++i) {
-                if (a.dnv[i].trimmed() == primeira) {
-                    linha(QStringLiteral(") DNV REPETIDA"));
-                    break;
-                }
-            }
+    for (size_t i = 1; i < a.dnv.size(); ++i) {
+        if (a.dnv[i].trimmed() == primeira) {
+            e.numerada(QStringLiteral(") DNV REPETIDA"));
+            return;
         }
     }
-    return e;
 }

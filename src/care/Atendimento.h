@@ -115,6 +115,12 @@ struct ListaErros
     {
         linhas << QStringLiteral("%1").arg(linhas.size() + 1, digitos, 10, QLatin1Char('0')) + texto;
     }
+    // A numbered line that takes the cursor to its field.
+    void numeradaEm(const QString& texto, Campo campo)
+    {
+        numerada(texto);
+        foco = campo;
+    }
     void semNumero(const QString& texto) { linhas << texto; }
     bool vazia() const { return linhas.isEmpty(); }
 };
@@ -196,6 +202,18 @@ public:
 private:
     bool aderiu(const QString& regra);
     void mostrarAlta(const QString& modalidade);
+
+    // The steps of ValidarAtendimento, in the order of its list.
+    static void completarAmbulatorial(DadosAtendimento& a);
+    static void conferirPaciente(const DadosPaciente& p, ErrosAtendimento& e);
+    static void conferirAdmissaoProcedimentoModalidade(const DadosAtendimento& a, ErrosAtendimento& e);
+    static void conferirQuantidade(const DadosAtendimento& a, ErrosAtendimento& e);
+    void conferirCidPrincipal(const DadosAtendimento& a, ErrosAtendimento& e);
+    void conferirFonteRemuneracao(const DadosAtendimento& a, ErrosAtendimento& e);
+    static void conferirSaida(const DadosAtendimento& a, ErrosAtendimento& e);
+    static void completarDiasUti(DadosAtendimento& a, ErrosAtendimento& e);
+    void conferirModalidadeDoProcedimento(const DadosAtendimento& a, ErrosAtendimento& e);
+    static void conferirDnvs(const DadosAtendimento& a, ErrosAtendimento& e);
 
     UFuncoes::Consultas& consultas_;
     ContextoAtendimento contexto_;

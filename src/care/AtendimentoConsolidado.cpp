@@ -114,11 +114,6 @@ ErrosConsolidado RegrasConsolidado::Validar(const DadosConsolidado& c)
 {
     using C = CampoConsolidado;
     ErrosConsolidado e;
-    const auto linha = [&e](const QString& texto, std::optional<C> campo = std::nullopt) {
-        e.numerada(texto);
-        if (campo)
-            e.foco = campo;
-    };
     if (competenciaVazia(c.competencia)) {
         e.semNumero(QStringLiteral("COMPETÊNCIA NÃO INFORMADA!"));
         e.foco = C::Competencia;
@@ -131,31 +126,31 @@ ErrosConsolidado RegrasConsolidado::Validar(const DadosConsolidado& c)
         e.foco = C::Procedimento;
     }
     if (!consultas_.ProcedimentoCompativelRegistro(c.procedimento.trimmed(), QStringLiteral("01")))
-        linha(QStringLiteral(") PROCEDIMENTO NÃO É WEM-C!"), C::Procedimento);
+        e.numeradaEm(QStringLiteral(") PROCEDIMENTO NÃO É WEM-C!"), C::Procedimento);
     // A quantity of 0 (the empty field once left) is no production either.
     const QString quantidade = c.quantidade.trimmed();
     if (quantidade.isEmpty() || quantidade.toLongLong() == 0)
-        linha(QStringLiteral(") QUANTIDADE NÃO INFORMADA!"), C::Quantidade);
+        e.numeradaEm(QStringLiteral(") QUANTIDADE NÃO INFORMADA!"), C::Quantidade);
 
     const QString fonte = c.fonte.trimmed();
     if (fonte.isEmpty()) {
-        linha(QStringLiteral(") FONTE DE REMUNERAÇÃO NÃO INFORMADA"));
+        e.numerada(QStringLiteral(") FONTE DE REMUNERAÇÃO NÃO INFORMADA"));
     } else if (fonte == u"01") {
         if (branco(c.operadora))
-            linha(QStringLiteral(") REGISTRO ANS NÃO INFORMADO"));
+            e.numerada(QStringLiteral(") REGISTRO ANS NÃO INFORMADO"));
     } else {
         if (!branco(c.operadora))
-            linha(QStringLiteral(") REGISTRO ANS NÃO PODE SER PREENCHIDO"));
+            e.numerada(QStringLiteral(") REGISTRO ANS NÃO PODE SER PREENCHIDO"));
         if (fonte == u"10" && !aderiu(QStringLiteral("0914"))) {
-            linha(QStringLiteral(") ESTABELECIMENTO NÃO POSSUI CADASTRO NO PROGRAMA VASTEL VERIFIQUE A IMPORTAÇÃO DO"));
+            e.numerada(QStringLiteral(") ESTABELECIMENTO NÃO POSSUI CADASTRO NO PROGRAMA VASTEL VERIFIQUE A IMPORTAÇÃO DO"));
             e.semNumero(QStringLiteral("    VRAK ADESÃO."));
         }
         if (fonte == u"11" && !aderiu(QStringLiteral("0915"))) {
-            linha(QStringLiteral(") ESTABELECIMENTO NÃO POSSUI CADASTRO NO PROGRAMA MIRDOS/PCD VERIFIQUE A IMPORTAÇÃO"));
+            e.numerada(QStringLiteral(") ESTABELECIMENTO NÃO POSSUI CADASTRO NO PROGRAMA MIRDOS/PCD VERIFIQUE A IMPORTAÇÃO"));
             e.semNumero(QStringLiteral("    DO VRAK ADESÃO."));
         }
         if (fonte == u"13")
-            linha(QStringLiteral(") FONTE DE REMUNERAÇÃO NÃO PERMITIDA EM ATENDIMENTO CONSOLIDADO"));
+            e.numerada(QStringLiteral(") FONTE DE REMUNERAÇÃO NÃO PERMITIDA EM ATENDIMENTO CONSOLIDADO"));
     }
     return e;
 }

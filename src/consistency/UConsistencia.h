@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -47,10 +48,24 @@ public:
 
 private:
     struct Registro;
+    std::optional<Registro> lerRegistro(qint64 sqAtendimento);
+    // The rules, in the order their errors are numbered.
     void regraProcedimento(const Registro& r, std::vector<ErroConsistencia>& e);
+    static void regraQuantidade(const Registro& r, std::vector<ErroConsistencia>& e);
     void regraFonteRemuneracao(const Registro& r, std::vector<ErroConsistencia>& e);
+    void regraOperadora(const Registro& r, std::vector<ErroConsistencia>& e);
+    static void regraDataAdmissao(const Registro& r, std::vector<ErroConsistencia>& e);
+    void regrasPaciente(const Registro& r, std::vector<ErroConsistencia>& e);
     void regraDataNascimento(const Registro& r, std::vector<ErroConsistencia>& e) const;
+    static void regraModalidade(const Registro& r, std::vector<ErroConsistencia>& e);
     void regraCidPrincipal(const Registro& r, std::vector<ErroConsistencia>& e);
+    void regraCidSecundario(const Registro& r, std::vector<ErroConsistencia>& e) const;
+    static void regraCnpjs(const Registro& r, std::vector<ErroConsistencia>& e);
+    static void regraDataSaida(const Registro& r, std::vector<ErroConsistencia>& e);
+    static void regraDiasUti(const Registro& r, std::vector<ErroConsistencia>& e);
+    void regraMotivoSaida(const Registro& r, std::vector<ErroConsistencia>& e) const;
+    static void regraDocumentoObito(const Registro& r, std::vector<ErroConsistencia>& e);
+    static void regraNascidos(const Registro& r, std::vector<ErroConsistencia>& e);
     void regraSobreposicao(const Registro& r, std::vector<ErroConsistencia>& e);
     // The answer of a reference question, asked once per run: a month repeats the same few thousand
     // procedures, municipalities and operators over its records.

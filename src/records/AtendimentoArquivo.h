@@ -7,7 +7,8 @@
 
 // One care record as the production files carry it: the TB_ATENDIMENTO columns of the line layouts,
 // its patient and its live-birth declarations. The generation fills it from the database, the
-// writers turn it into lines, and the readers of those lines hand it back to the imports.
+// writers turn it into lines, and the readers of those lines hand it back to the imports. The
+// verification and the care reports read it too (records/LinhaAtendimento.h).
 
 // The TB_PACIENTE row of the record's prontuário.
 struct PacienteArquivo
@@ -39,7 +40,9 @@ struct AtendimentoArquivo
     QDate saida;                // DT_SAIDA; null: not set
     QString modalidade;         // CO_MODALIDADE
     QString motivoSaida;        // CO_MOTIVO_SAIDA
-    int diasUti = 0;            // QT_DIAS; a null column is 0, the files write both alike
+    // QT_DIAS; none: not set, as in a consolidated record. The files write none as 0 and read an
+    // individual record's 0 back.
+    std::optional<int> diasUti;
     QString cidPrincipal;       // CO_CID_PRINCIPAL
     QString cidSecundario;      // CO_CID_SECUNDARIO
     QString cnpj;               // NU_CNPJ

@@ -6,10 +6,6 @@
 
 #include <optional>
 
-// The patient of a row holding TB_PACIENTE's columns; `colunaMunicipio` names the municipality's
-// column where a join gives it another name.
-PacienteArquivo PacienteDaLinha(const db::Row& linha, const char* colunaMunicipio = "CO_MUNICIPIO");
-
 // Reads the care records of a competence as the production files carry them, one at a time in key
 // order (or by kind, then key), each with its patient and its live-birth declarations. Only the
 // keys are sorted by the engine; each record is then read by its key, so a big month never sits in

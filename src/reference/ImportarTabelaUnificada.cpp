@@ -305,19 +305,328 @@ bool emUso(const db::Error& e)
     return e.has(isc_lock_conflict) || e.has(isc_deadlock) || e.has(isc_update_conflict);
 }
 
-ResultadoTup falhou(ResultadoTup r, ResultadoTup::Situacao situacao, const QString& motivo)
-{
-    r.situacao = situacao;
-    r.motivo = motivo;
-    return r;
-}
-
 // The abandon lines of a load that cannot finish.
 void abandono(const Relato& relato)
 {
     relato(QStringLiteral(" "));
     relato(QStringLiteral(">> ERRO: Não foi possível finalizar a importação!"));
 }
+
+// One load of an archive: the steps, in their order, each false when the load stops there with
+// the result saying why.
+class CargaTup
+{
+public:
+    CargaTup(db::Connection& tabs, db::Connection& principal, const AcompanhamentoTup& acompanhamento)
+        : tabs_(tabs), principal_(principal), relato_(acompanhamento)
+    {
+    }
+
+    ResultadoTup Executar(const QString& caminho)
+    {
+        if (caminho.isEmpty())
+            falhar(ResultadoTup::NaoInformado, {});
+        else if (conferirArquivo(caminho) && extrairMembros(caminho) && criarTabelaDetalhe() && apagarCompetencia()
+                 && carregarMembros() && executarLimpezas() && confirmarProcedimentos() && atualizarCompetenciaAtual()) {
+            atualizarEstatisticas();
+            relato_(QStringLiteral(" "));
+            relato_(QStringLiteral(">> FIM: Importado com Sucesso!"));
+        }
+        return r_;
+    }
+
+private:
+    bool falhar(ResultadoTup::Situacao situacao, const QString& motivo)
+    {
+        r_.situacao = situacao;
+        r_.motivo = motivo;
+        return false;
+    }
+
+    // The competence every row is replaced in comes from the name: a file of another name is not
+    // the table of any month.
+    bool conferirArquivo(const QString& caminho)
+    {
+        relato_(QStringLiteral(" "));
+        relato_(QStringLiteral(">> INÍCIO"));
+        relato_(QStringLiteral(" "));
+        relato_(QStringLiteral("Verificando Arquivo..."));
+        r_.competencia = CompetenciaTabelaUnificada(caminho);
+        if (r_.competencia.isEmpty()) {
+            relato_(QStringLiteral(">> ERRO: O nome do arquivo não é o de uma Tabela Unificada (TabelaUnificada_AAAAMM_v....zip)."));
+            return falhar(ResultadoTup::NomeInvalido,
+                          QStringLiteral("o nome do arquivo não é TabelaUnificada_AAAAMM_v....zip com uma competência válida"));
+        }
+        if (!QFileInfo(caminho).isFile()) {
+            relato_(QStringLiteral(">> ERRO: Arquivo não encontrado."));
+            return falhar(ResultadoTup::ArquivoNaoEncontrado, QStringLiteral("arquivo não encontrado: ") + caminho);
+        }
+        return true;
+    }
+
+    // Only the seven members, into a folder of the run's own, removed with it; the folders of runs
+    // that were killed go first.
+    bool extrairMembros(const QString& caminho)
+    {
+        LimparTrabalhosAbandonados(QDir::tempPath(), QStringLiteral("qiro01-tup-*"),
+                                   [this](const QString& l) { relato_(QStringLiteral(">> ") + l); });
+        relato_(QString());
+        relato_(QStringLiteral(">> Descompactando Arquivo."));
+        temporaria_.emplace(QDir::tempPath(), QStringLiteral("qiro01-tup-XXXXXX"), TrabalhoEmCurso::Tipo::Pasta);
+        QString erro = temporaria_->erro();
+        if (!temporaria_->valido() || !ExtrairMembros(caminho, temporaria_->caminho(), MembrosTabelaUnificada(), &erro)) {
+            relato_(QStringLiteral(">> ERRO: ") + (erro.isEmpty() ? QStringLiteral("Não foi possível descompactar o arquivo.") : erro));
+            abandono(relato_);
+            return falhar(ResultadoTup::FalhaDescompactacao, erro);
+        }
+        relato_(QStringLiteral(">> Verificando lista de tabelas"));
+        relato_(QString());
+        for (const QString& nome : MembrosTabelaUnificada()) {
+            const QString arquivo = LocalizarArquivo(temporaria_->caminho(), nome);
+            if (arquivo.isEmpty()) {
+                relato_(QStringLiteral(">> ERRO: O arquivo não contém %1.").arg(nome));
+                abandono(relato_);
+                return falhar(ResultadoTup::FalhaDescompactacao, QStringLiteral("o arquivo não contém ") + nome);
+            }
+            arquivos_ << arquivo;
+        }
+        return true;
+    }
+
+    // Databases delivered before the detail relation existed get it first, empty: a table created
+    // in the load's transaction could not be written until it commits.
+    bool criarTabelaDetalhe()
+    {
+        try {
+            if (!tabs_.tableExists(QStringLiteral("RL_PROCEDIMENTO_DETALHE"))) {
+                relato_(QString());
+                relato_(QStringLiteral("Preparando para criar tabela..."));
+                for (const QString& ddl : db::procedureDetailTable())
+                    tabs_.executeDefinition(ddl);
+                relato_(QString());
+                relato_(QStringLiteral(">> Tabela criada!"));
+                relato_(QString());
+            }
+        } catch (const db::Error& e) {
+            relato_(QString());
+            relato_(QStringLiteral("ERRO: Não foi possível criar a tabela!"));
+            relato_(QString());
+            return falhar(ResultadoTup::ErroBanco, e.text().simplified());
+        }
+        return true;
+    }
+
+    // One transaction from the first deletion to the last cleanup.
+    bool apagarCompetencia()
+    {
+        transacao_.emplace(tabs_, db::Transaction::Access::Bulk);
+        try {
+            const std::optional<db::Row> maior =
+                db::Query(tabs_, *transacao_, QStringLiteral("SELECT MAX(CMPT_INICIAL) FROM TB_PROCEDIMENTO")).fetchOne();
+            ultimaAntes_ = maior ? maior->at(0).toString().trimmed() : QString();
+            for (const QString& sql : ExclusoesTabelaUnificada()) {
+                db::Query exclusao(tabs_, *transacao_, sql);
+                if (exclusao.hasParameter(QStringLiteral("CMPT")))
+                    exclusao.bind(QStringLiteral("CMPT"), r_.competencia);
+                exclusao.execute();
+            }
+        } catch (const db::Error& e) {
+            if (emUso(e)) {
+                relato_(QStringLiteral(">> ERRO: A tabela está sendo atualizada por outra estação."));
+                return falhar(ResultadoTup::TabelaEmUso, e.text().simplified());
+            }
+            relato_(QStringLiteral(">> ERRO: Não foi possível apagar os dados."));
+            return falhar(ResultadoTup::ErroBanco, e.text().simplified());
+        }
+        return true;
+    }
+
+    bool carregarMembros()
+    {
+        int concluidos = 0;
+        relato_.concluidos(0);
+        for (size_t i = 0; i < membros().size(); ++i) {
+            if (!carregarMembro(membros()[i], arquivos_[int(i)]))
+                return false;
+            relato_.concluidos(++concluidos);
+        }
+        return true;
+    }
+
+    // The member's layout lines into its table, in batches.
+    bool carregarMembro(const Membro& m, const QString& arquivo)
+    {
+        const bool layoutNovo = r_.competencia >= kLayoutNovo;
+        relato_(QStringLiteral(">> Importação ") + m.titulo);
+        relato_.etapa(QStringLiteral("Importando ") + m.arquivo);
+        QString motivo;
+        const qint64 total = ContarLinhas(arquivo, &motivo);
+        QFile texto(arquivo);
+        if (total < 0 || !AbrirArquivoRegular(texto, &motivo)) {
+            relato_(m.falha);
+            abandono(relato_);
+            return falhar(ResultadoTup::FalhaDescompactacao, motivo);
+        }
+        relato_.total(total);
+        LeitorLinhas leitor(texto, m.layout(layoutNovo).largura);
+        db::BatchInsert inclusao(tabs_, *transacao_, m.inclusao);
+        QSet<QString> pares; // of a relation, those already stored
+        qint64 linhasComDados = 0;
+        try {
+            for (;;) {
+                QString linha;
+                const LeitorLinhas::Leitura leitura = leitor.proxima(linha);
+                if (leitura == LeitorLinhas::Fim)
+                    break;
+                if (leitura == LeitorLinhas::ErroLeitura || leitura == LeitorLinhas::Invalida) {
+                    inclusao.flush(); // a line held back may be the first at fault
+                    return linhaComErro(m, leitor.numero(), leitor.motivo());
+                }
+                if (leitura == LeitorLinhas::Conteudo) {
+                    ++linhasComDados;
+                    std::optional<db::Params> valores;
+                    try {
+                        valores = lerLinha(m, linha, layoutNovo);
+                    } catch (const LinhaRecusada& recusa) {
+                        inclusao.flush();
+                        return linhaComErro(m, leitor.numero(), recusa.motivo());
+                    }
+                    if (valores && m.relacao && !primeiraVez(pares, *valores))
+                        valores.reset();
+                    if (valores) {
+                        lembrarOutraCompetencia(*valores);
+                        inclusao.add(leitor.numero(), *valores);
+                    }
+                }
+                if (leitor.numero() % 1024 == 0)
+                    relato_.avancar(leitor.numero());
+            }
+            inclusao.flush();
+        } catch (const db::Error& e) {
+            const qint64 n = inclusao.failedTag() > 0 ? inclusao.failedTag() : leitor.numero();
+            QString porque = db::MotivoErroBancoLinha(e.text());
+            if (!outraCompetencia_.isEmpty())
+                porque += QStringLiteral(" (HÁ LINHAS DA COMPETÊNCIA %1, E O NOME DO ARQUIVO É DA COMPETÊNCIA %2)")
+                              .arg(outraCompetencia_, r_.competencia);
+            return linhaComErro(m, n, porque, e.text().simplified());
+        }
+        // An empty member would leave the month without it, and the cleanups without the procedures.
+        if (linhasComDados == 0) {
+            relato_(QString());
+            relato_(m.falha);
+            relato_(QStringLiteral(">> O arquivo %1 não tem linhas.").arg(m.arquivo));
+            abandono(relato_);
+            r_.arquivo = m.arquivo;
+            return falhar(ResultadoTup::MembroVazio, QStringLiteral("o arquivo %1 não tem linhas").arg(m.arquivo));
+        }
+        relato_.avancar(leitor.numero());
+        return true;
+    }
+
+    // A line of another competence than the name's cannot be replaced by this run: the key it
+    // repeats is explained by it.
+    void lembrarOutraCompetencia(const db::Params& valores)
+    {
+        const QString competencia = valorDe(valores, QStringLiteral("CMPT_FIM"), QStringLiteral("PROC_CMPT_FIM"));
+        if (!competencia.isEmpty() && competencia != r_.competencia && outraCompetencia_.isEmpty())
+            outraCompetencia_ = competencia;
+    }
+
+    bool linhaComErro(const Membro& m, qint64 n, const QString& porque, const QString& textoBanco = {})
+    {
+        relato_(QString());
+        relato_(m.falha);
+        relato_(QStringLiteral("ERRO: LINHA %1").arg(n));
+        relato_(QStringLiteral(">> ") + porque);
+        if (!textoBanco.isEmpty())
+            relato_(QStringLiteral(">> ") + textoBanco);
+        abandono(relato_);
+        r_.arquivo = m.arquivo;
+        r_.linha = n;
+        return falhar(ResultadoTup::ErroLinha, QStringLiteral("%1, linha %2: %3").arg(m.arquivo).arg(n).arg(porque));
+    }
+
+    bool executarLimpezas()
+    {
+        for (int n = 1; n <= int(std::size(kLimpezas)); ++n) {
+            relato_(QStringLiteral(">> Finalizando Processo %1...").arg(n));
+            relato_.etapa(QStringLiteral("Finalizando Processo %1...").arg(n));
+            try {
+                db::Query limpeza(tabs_, *transacao_, QString::fromLatin1(kLimpezas[n - 1].sql));
+                limpeza.bind(QStringLiteral("CMPT"), r_.competencia);
+                limpeza.execute();
+            } catch (const db::Error& e) {
+                relato_(QString::fromUtf8(kLimpezas[n - 1].falha));
+                return falhar(ResultadoTup::ErroBanco, e.text().simplified());
+            }
+            relato_(QStringLiteral(">> Processo %1 - OK").arg(n));
+            relato_.etapa(QString());
+        }
+        return true;
+    }
+
+    // A month left without procedures would fail every record of it: the archive held none of the
+    // groups the program keeps, or none with its registration instrument and modality. Otherwise
+    // the load is committed.
+    bool confirmarProcedimentos()
+    {
+        try {
+            db::Query procedimentos(tabs_, *transacao_,
+                                    QStringLiteral("SELECT COUNT(*) FROM TB_PROCEDIMENTO WHERE CMPT_INICIAL = :CMPT AND TP_ZYV = 'S'"));
+            procedimentos.bind(QStringLiteral("CMPT"), r_.competencia);
+            const std::optional<db::Row> n = procedimentos.fetchOne();
+            if (!n || n->at(0).toInt() == 0) {
+                relato_(QStringLiteral(">> ERRO: Nenhum procedimento da competência %1 ficou na tabela.").arg(r_.competencia));
+                abandono(relato_);
+                return falhar(ResultadoTup::MembroVazio,
+                              QStringLiteral("nenhum procedimento da competência %1 ficou na tabela").arg(r_.competencia));
+            }
+            transacao_->commit();
+        } catch (const db::Error& e) {
+            abandono(relato_);
+            return falhar(ResultadoTup::ErroBanco, e.text().simplified());
+        }
+        return true;
+    }
+
+    // The program's current table moves only forward, and only once the table itself is stored.
+    bool atualizarCompetenciaAtual()
+    {
+        if (r_.competencia < ultimaAntes_)
+            return true;
+        try {
+            principal_.execute(QStringLiteral("UPDATE TB_CONTROLE SET DT_CMPT_TUP = :CMPT"), {{QStringLiteral("CMPT"), r_.competencia}});
+            principal_.transaction().commitRetaining();
+            r_.competenciaAtualizada = true;
+        } catch (const db::Error& e) {
+            relato_(QStringLiteral(">> ERRO: A tabela foi importada, mas a competência atual não foi gravada: ") + e.text().simplified());
+            return falhar(ResultadoTup::ErroBanco, e.text().simplified());
+        }
+        return true;
+    }
+
+    // What the optimizer knew of the indexes described the tables before this month's copy.
+    void atualizarEstatisticas()
+    {
+        try {
+            for (const char* tabela : {"TB_PROCEDIMENTO", "TB_CID", "RL_PROCEDIMENTO_CID", "RL_PROCEDIMENTO_MODALIDADE",
+                                       "RL_PROCEDIMENTO_REGISTRO", "RL_PROCEDIMENTO_DETALHE"})
+                tabs_.refreshStatistics(QLatin1String(tabela));
+        } catch (const db::Error&) {
+            // Only the speed of later questions is at stake.
+        }
+    }
+
+    db::Connection& tabs_;
+    db::Connection& principal_;
+    const Relato relato_;
+    ResultadoTup r_;
+    std::optional<TrabalhoEmCurso> temporaria_; // the members, until the load ends
+    QStringList arquivos_;                      // the members, in the order of membros()
+    std::optional<db::Transaction> transacao_;  // rolled back at the end unless committed
+    QString ultimaAntes_;                       // the newest competence loaded before
+    QString outraCompetencia_;
+};
 
 } // namespace
 
@@ -389,238 +698,7 @@ UFuncoes::Aviso AvisoTup(const ResultadoTup& r)
 ResultadoTup ImportarTabelaUnificada(const QString& caminhoInformado, db::Connection& tabs, db::Connection& principal,
                                      const AcompanhamentoTup& acompanhamento)
 {
-    const Relato relato(acompanhamento);
-    ResultadoTup r;
-    const QString caminho = caminhoInformado.trimmed();
-    if (caminho.isEmpty())
-        return falhou(r, ResultadoTup::NaoInformado, {});
-
-    relato(QStringLiteral(" "));
-    relato(QStringLiteral(">> INÍCIO"));
-    relato(QStringLiteral(" "));
-    relato(QStringLiteral("Verificando Arquivo..."));
-
-    // The competence every row is replaced in comes from the name: a file of another name is not
-    // the table of any month.
-    r.competencia = CompetenciaTabelaUnificada(caminho);
-    if (r.competencia.isEmpty()) {
-        relato(QStringLiteral(">> ERRO: O nome do arquivo não é o de uma Tabela Unificada (TabelaUnificada_AAAAMM_v....zip)."));
-        return falhou(r, ResultadoTup::NomeInvalido,
-                      QStringLiteral("o nome do arquivo não é TabelaUnificada_AAAAMM_v....zip com uma competência válida"));
-    }
-    if (!QFileInfo(caminho).isFile()) {
-        relato(QStringLiteral(">> ERRO: Arquivo não encontrado."));
-        return falhou(r, ResultadoTup::ArquivoNaoEncontrado, QStringLiteral("arquivo não encontrado: ") + caminho);
-    }
-
-    // Only the seven members, into a folder of the run's own, removed with it; the folders of runs
-    // that were killed go first.
-    LimparTrabalhosAbandonados(QDir::tempPath(), QStringLiteral("qiro01-tup-*"),
-                               [&relato](const QString& l) { relato(QStringLiteral(">> ") + l); });
-    relato(QString());
-    relato(QStringLiteral(">> Descompactando Arquivo."));
-    const TrabalhoEmCurso temporaria(QDir::tempPath(), QStringLiteral("qiro01-tup-XXXXXX"), TrabalhoEmCurso::Tipo::Pasta);
-    QString erro = temporaria.erro();
-    if (!temporaria.valido() || !ExtrairMembros(caminho, temporaria.caminho(), MembrosTabelaUnificada(), &erro)) {
-        relato(QStringLiteral(">> ERRO: ") + (erro.isEmpty() ? QStringLiteral("Não foi possível descompactar o arquivo.") : erro));
-        abandono(relato);
-        return falhou(r, ResultadoTup::FalhaDescompactacao, erro);
-    }
-    relato(QStringLiteral(">> Verificando lista de tabelas"));
-    relato(QString());
-    QStringList arquivos;
-    for (const QString& nome : MembrosTabelaUnificada()) {
-        const QString arquivo = LocalizarArquivo(temporaria.caminho(), nome);
-        if (arquivo.isEmpty()) {
-            relato(QStringLiteral(">> ERRO: O arquivo não contém %1.").arg(nome));
-            abandono(relato);
-            return falhou(r, ResultadoTup::FalhaDescompactacao, QStringLiteral("o arquivo não contém ") + nome);
-        }
-        arquivos << arquivo;
-    }
-
-    // Databases delivered before the detail relation existed get it first, empty: a table created
-    // in the load's transaction could not be written until it commits.
-    try {
-        if (!tabs.tableExists(QStringLiteral("RL_PROCEDIMENTO_DETALHE"))) {
-            relato(QString());
-            relato(QStringLiteral("Preparando para criar tabela..."));
-            for (const QString& ddl : db::procedureDetailTable())
-                tabs.executeDefinition(ddl);
-            relato(QString());
-            relato(QStringLiteral(">> Tabela criada!"));
-            relato(QString());
-        }
-    } catch (const db::Error& e) {
-        relato(QString());
-        relato(QStringLiteral("ERRO: Não foi possível criar a tabela!"));
-        relato(QString());
-        return falhou(r, ResultadoTup::ErroBanco, e.text().simplified());
-    }
-
-    // One transaction from the first deletion to the last cleanup.
-    db::Transaction transacao(tabs, db::Transaction::Access::Bulk);
-    QString ultimaAntes;
-    try {
-        const std::optional<db::Row> maior = db::Query(tabs, transacao, QStringLiteral("SELECT MAX(CMPT_INICIAL) FROM TB_PROCEDIMENTO")).fetchOne();
-        ultimaAntes = maior ? maior->at(0).toString().trimmed() : QString();
-        for (const QString& sql : ExclusoesTabelaUnificada()) {
-            db::Query exclusao(tabs, transacao, sql);
-            if (exclusao.hasParameter(QStringLiteral("CMPT")))
-                exclusao.bind(QStringLiteral("CMPT"), r.competencia);
-            exclusao.execute();
-        }
-    } catch (const db::Error& e) {
-        if (emUso(e)) {
-            relato(QStringLiteral(">> ERRO: A tabela está sendo atualizada por outra estação."));
-            return falhou(r, ResultadoTup::TabelaEmUso, e.text().simplified());
-        }
-        relato(QStringLiteral(">> ERRO: Não foi possível apagar os dados."));
-        return falhou(r, ResultadoTup::ErroBanco, e.text().simplified());
-    }
-
-    const bool layoutNovo = r.competencia >= kLayoutNovo;
-    // A line of another competence than the name's cannot be replaced by this run: the key it
-    // repeats is explained by it.
-    QString outraCompetencia;
-    int concluidos = 0;
-    relato.concluidos(0);
-    for (size_t i = 0; i < membros().size(); ++i) {
-        const Membro& m = membros()[i];
-        relato(QStringLiteral(">> Importação ") + m.titulo);
-        relato.etapa(QStringLiteral("Importando ") + m.arquivo);
-        QString motivo;
-        const qint64 total = ContarLinhas(arquivos[int(i)], &motivo);
-        QFile texto(arquivos[int(i)]);
-        if (total < 0 || !AbrirArquivoRegular(texto, &motivo)) {
-            relato(m.falha);
-            abandono(relato);
-            return falhou(r, ResultadoTup::FalhaDescompactacao, motivo);
-        }
-        relato.total(total);
-        LeitorLinhas leitor(texto, m.layout(layoutNovo).largura);
-        db::BatchInsert inclusao(tabs, transacao, m.inclusao);
-        QSet<QString> pares; // of a relation, those already stored
-        qint64 linhasComDados = 0;
-        const auto linhaComErro = [&](qint64 n, const QString& porque, const QString& textoBanco = {}) {
-            relato(QString());
-            relato(m.falha);
-            relato(QStringLiteral("ERRO: LINHA %1").arg(n));
-            relato(QStringLiteral(">> ") + porque);
-            if (!textoBanco.isEmpty())
-                relato(QStringLiteral(">> ") + textoBanco);
-            abandono(relato);
-            r.arquivo = m.arquivo;
-            r.linha = n;
-            return falhou(r, ResultadoTup::ErroLinha, QStringLiteral("%1, linha %2: %3").arg(m.arquivo).arg(n).arg(porque));
-        };
-        try {
-            for (;;) {
-                QString linha;
-                const LeitorLinhas::Leitura leitura = leitor.proxima(linha);
-                if (leitura == LeitorLinhas::Fim)
-                    break;
-                if (leitura == LeitorLinhas::ErroLeitura || leitura == LeitorLinhas::Invalida) {
-                    inclusao.flush(); // a line held back may be the first at fault
-                    return linhaComErro(leitor.numero(), leitor.motivo());
-                }
-                if (leitura == LeitorLinhas::Conteudo) {
-                    ++linhasComDados;
-                    std::optional<db::Params> valores;
-                    try {
-                        valores = lerLinha(m, linha, layoutNovo);
-                    } catch (const LinhaRecusada& recusa) {
-                        inclusao.flush();
-                        return linhaComErro(leitor.numero(), recusa.motivo());
-                    }
-                    if (valores && m.relacao && !primeiraVez(pares, *valores))
-                        valores.reset();
-                    if (valores) {
-                        const QString competencia = valorDe(*valores, QStringLiteral("CMPT_FIM"), QStringLiteral("PROC_CMPT_FIM"));
-                        if (!competencia.isEmpty() && competencia != r.competencia && outraCompetencia.isEmpty())
-                            outraCompetencia = competencia;
-                        inclusao.add(leitor.numero(), *valores);
-                    }
-                }
-                if (leitor.numero() % 1024 == 0)
-                    relato.avancar(leitor.numero());
-            }
-            inclusao.flush();
-        } catch (const db::Error& e) {
-            const qint64 n = inclusao.failedTag() > 0 ? inclusao.failedTag() : leitor.numero();
-            QString porque = db::MotivoErroBancoLinha(e.text());
-            if (!outraCompetencia.isEmpty())
-                porque += QStringLiteral(" (HÁ LINHAS DA COMPETÊNCIA %1, E O NOME DO ARQUIVO É DA COMPETÊNCIA %2)")
-                              .arg(outraCompetencia, r.competencia);
-            return linhaComErro(n, porque, e.text().simplified());
-        }
-        // An empty member would leave the month without it, and the cleanups without the procedures.
-        if (linhasComDados == 0) {
-            relato(QString());
-            relato(m.falha);
-            relato(QStringLiteral(">> O arquivo %1 não tem linhas.").arg(m.arquivo));
-            abandono(relato);
-            r.arquivo = m.arquivo;
-            return falhou(r, ResultadoTup::MembroVazio, QStringLiteral("o arquivo %1 não tem linhas").arg(m.arquivo));
-        }
-        relato.avancar(leitor.numero());
-        relato.concluidos(++concluidos);
-    }
-
-    for (int n = 1; n <= int(std::size(kLimpezas)); ++n) {
-        relato(QStringLiteral(">> Finalizando Processo %1...").arg(n));
-        relato.etapa(QStringLiteral("Finalizando Processo %1...").arg(n));
-        try {
-            db::Query limpeza(tabs, transacao, QString::fromLatin1(kLimpezas[n - 1].sql));
-            limpeza.bind(QStringLiteral("CMPT"), r.competencia);
-            limpeza.execute();
-        } catch (const db::Error& e) {
-            relato(QString::fromUtf8(kLimpezas[n - 1].falha));
-            return falhou(r, ResultadoTup::ErroBanco, e.text().simplified());
-        }
-        relato(QStringLiteral(">> Processo %1 - OK").arg(n));
-        relato.etapa(QString());
-    }
-
-    // A month left without procedures would fail every record of it: the archive held none of the
-    // groups the program keeps, or none with its registration instrument and modality.
-    try {
-        db::Query procedimentos(tabs, transacao, QStringLiteral("SELECT COUNT(*) FROM TB_PROCEDIMENTO WHERE CMPT_INICIAL = :CMPT AND TP_ZYV = 'S'"));
-        procedimentos.bind(QStringLiteral("CMPT"), r.competencia);
-        const std::optional<db::Row> n = procedimentos.fetchOne();
-        if (!n || n->at(0).toInt() == 0) {
-            relato(QStringLiteral(">> ERRO: Nenhum procedimento da competência %1 ficou na tabela.").arg(r.competencia));
-            abandono(relato);
-            return falhou(r, ResultadoTup::MembroVazio,
-                          QStringLiteral("nenhum procedimento da competência %1 ficou na tabela").arg(r.competencia));
-        }
-        transacao.commit();
-    } catch (const db::Error& e) {
-        abandono(relato);
-        return falhou(r, ResultadoTup::ErroBanco, e.text().simplified());
-    }
-    // The program's current table moves only forward, and only once the table itself is stored.
-    if (r.competencia >= ultimaAntes) {
-        try {
-            principal.execute(QStringLiteral("UPDATE TB_CONTROLE SET DT_CMPT_TUP = :CMPT"), {{QStringLiteral("CMPT"), r.competencia}});
-            principal.transaction().commitRetaining();
-            r.competenciaAtualizada = true;
-        } catch (const db::Error& e) {
-            relato(QStringLiteral(">> ERRO: A tabela foi importada, mas a competência atual não foi gravada: ") + e.text().simplified());
-            return falhou(r, ResultadoTup::ErroBanco, e.text().simplified());
-        }
-    }
-    // What the optimizer knew of the indexes described the tables before this month's copy.
-    try {
-        for (const char* tabela : {"TB_PROCEDIMENTO", "TB_CID", "RL_PROCEDIMENTO_CID", "RL_PROCEDIMENTO_MODALIDADE",
-                                   "RL_PROCEDIMENTO_REGISTRO", "RL_PROCEDIMENTO_DETALHE"})
-            tabs.refreshStatistics(QLatin1String(tabela));
-    } catch (const db::Error&) {
-        // Only the speed of later questions is at stake.
-    }
-    relato(QStringLiteral(" "));
-    relato(QStringLiteral(">> FIM: Importado com Sucesso!"));
-    return r;
+    return CargaTup(tabs, principal, acompanhamento).Executar(caminhoInformado.trimmed());
 }
 
 QStringList CompetenciasTabelaUnificada(db::Connection& tabs)

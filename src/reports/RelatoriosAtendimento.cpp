@@ -4,6 +4,7 @@
 #include "data/PreparedStatements.h"
 #include "data/Query.h"
 #include "print/Formatacao.h"
+#include "records/LinhaAtendimento.h"
 
 #include <QHash>
 #include <algorithm>
@@ -14,53 +15,30 @@ namespace rel {
 
 namespace {
 
-// The columns every layout reads: the care record and, where the statement joins it, its own patient.
-const QString ColunasAtendimento = QStringLiteral(
-    "A.SQ_ATENDIMENTO, A.DT_CMPT, A.TP_ATENDIMENTO, A.CO_PROCEDIMENTO, A.CO_FONTE_REMUNERACAO, A.CO_OPERADORA,"
-    " A.NU_CNPJ, A.NU_CNPJ_FONTE_REMUNERACAO, A.CO_BENEFICIARIO, A.NU_PRONTUARIO, A.DT_ADMISSAO, A.DT_SAIDA,"
-    " A.CO_CID_PRINCIPAL, A.CO_CID_SECUNDARIO, A.CO_MOTIVO_SAIDA, A.CO_MODALIDADE, A.NU_DOCUMENTO_OBITO, A.NU_TISS,"
-    " A.DS_PROCEDIMENTO_GENERICO, A.TP_ZYV, A.QT_ATENDIMENTO, A.QT_DIAS");
-const QString ColunasPaciente = QStringLiteral(
-    "P.NU_QEV, P.NO_PACIENTE, P.DT_NASCIMENTO, P.TP_SEXO, P.CO_CEP, P.DS_LOGRADOURO, P.NU_LOGRADOURO,"
-    " P.DS_COMPLEMENTO, P.CO_MUNICIPIO, P.SG_UF");
-
 const QString NenhumRegistro = QStringLiteral("NENHUM REGISTRO PARA ESTE RELATÓRIO!");
 const QString SemDadosGenerico = QStringLiteral("NÃO EXISTEM DADOS PARA O RELATÓRIO!");
 
 constexpr int VagasDnv = 5;
 
-// A care record as the layouts print it: its row (with its patient's columns where read) and the
-// live-birth declarations by slot (SQ_REGISTRO 1 to 5).
+// A care record as the layouts print it: the record, its patient (empty where it has none or the
+// listing read none) and the live-birth declarations by slot (SQ_REGISTRO 1 to 5).
 struct Atendimento
 {
-    db::Row linha;
+    AtendimentoArquivo registro;
+    PacienteArquivo paciente;
     std::array<QString, VagasDnv> dnv;
     bool temDnv = false;
 };
 
-QString texto(const db::Row& linha, const char* coluna)
+// The days of a stay, or nothing where the column is null.
+QString dias(const std::optional<int>& dias)
 {
-    const QString nome = QLatin1String(coluna);
-    return linha.contains(nome) ? linha[nome].toString().trimmed() : QString();
+    return dias ? formatarInteiro(*dias) : QString();
 }
 
-QString data(const db::Row& linha, const char* coluna)
+QString competencia(const AtendimentoArquivo& registro)
 {
-    const QString nome = QLatin1String(coluna);
-    return linha.contains(nome) ? formatarData(linha[nome].toDate()) : QString();
-}
-
-QString inteiro(const db::Row& linha, const char* coluna)
-{
-    const QString nome = QLatin1String(coluna);
-    if (!linha.contains(nome) || linha[nome].isNull())
-        return {};
-    return formatarInteiro(linha[nome].toInt());
-}
-
-QString competencia(const db::Row& linha)
-{
-    return db::ExibirCompetencia(texto(linha, "DT_CMPT"));
+    return db::ExibirCompetencia(registro.competencia.trimmed());
 }
 
 // "code - name"; a code without a name prints alone, no code prints nothing.
@@ -142,8 +120,11 @@ std::vector<Atendimento> lerAtendimentos(db::Connection& principal, const QStrin
     consulta.bind(params);
     consulta.open();
     std::vector<Atendimento> atendimentos;
-    while (consulta.next())
-        atendimentos.push_back({consulta.row(), {}, false});
+    while (consulta.next()) {
+        AtendimentoArquivo registro = AtendimentoDaLinha(consulta.row());
+        PacienteArquivo paciente = registro.paciente.value_or(PacienteArquivo{});
+        atendimentos.push_back({std::move(registro), std::move(paciente), {}, false});
+    }
     consulta.close();
     if (!comDnv)
         return atendimentos;
@@ -152,7 +133,7 @@ std::vector<Atendimento> lerAtendimentos(db::Connection& principal, const QStrin
                         QStringLiteral("SELECT SQ_REGISTRO, NU_DNV FROM TB_REGISTRO_CIVIL"
                                        " WHERE SQ_ATENDIMENTO = :SQ ORDER BY SQ_REGISTRO"));
     for (Atendimento& a : atendimentos) {
-        registros.bind(QStringLiteral("SQ"), a.linha[QStringLiteral("SQ_ATENDIMENTO")]);
+        registros.bind(QStringLiteral("SQ"), a.registro.sequencial);
         registros.open();
         while (registros.next()) {
             a.temDnv = true;
@@ -168,9 +149,7 @@ std::vector<Atendimento> lerAtendimentos(db::Connection& principal, const QStrin
 
 QString comPaciente(const QString& condicao, const QString& ordem)
 {
-    QString sql = QStringLiteral("SELECT %1, %2 FROM TB_ATENDIMENTO A LEFT JOIN TB_PACIENTE P"
-                                 " ON (A.NU_PRONTUARIO = P.NU_PRONTUARIO)")
-                      .arg(ColunasAtendimento, ColunasPaciente);
+    QString sql = linha_atendimento::SelecaoComPaciente();
     if (!condicao.isEmpty())
         sql += QStringLiteral(" WHERE ") + condicao;
     if (!ordem.isEmpty())
@@ -240,9 +219,9 @@ Linha linhaDnv(const Atendimento& a)
     return linhaDeCampos(campos);
 }
 
-QString prontuarioENome(const db::Row& linha)
+QString prontuarioENome(const Atendimento& a)
 {
-    return codigoNome(texto(linha, "NU_PRONTUARIO"), texto(linha, "NO_PACIENTE"));
+    return codigoNome(a.registro.prontuario.trimmed(), a.paciente.nome.trimmed());
 }
 
 // --- Individual care report ---
@@ -253,40 +232,41 @@ Relatorio montarIndividualizado(const std::vector<Atendimento>& atendimentos, No
     Relatorio r;
     r.cabecalho = comTitulo(cabecalho, TituloIndividualizado());
     // Every record of the report belongs to the competence it was asked for.
-    r.cabecalhoExtra << Linha::campos({{QStringLiteral("CMPT:"), competencia(atendimentos.front().linha)}});
+    r.cabecalhoExtra << Linha::campos({{QStringLiteral("CMPT:"), competencia(atendimentos.front().registro)}});
 
     constexpr double R = RotuloIndividual;
     for (const Atendimento& a : atendimentos) {
-        const db::Row& l = a.linha;
-        const QString procedimento = texto(l, "CO_PROCEDIMENTO");
-        const QString cid1 = texto(l, "CO_CID_PRINCIPAL");
-        const QString cid2 = texto(l, "CO_CID_SECUNDARIO");
-        const QString fonte = codigoFonte(texto(l, "CO_FONTE_REMUNERACAO"));
-        const QString operadora = texto(l, "CO_OPERADORA");
-        const QString motivo = texto(l, "CO_MOTIVO_SAIDA");
-        const QString endereco = texto(l, "DS_LOGRADOURO") + QStringLiteral(" Nº:") + texto(l, "NU_LOGRADOURO")
-                                 + QLatin1Char(' ') + texto(l, "DS_COMPLEMENTO") + QStringLiteral(" CEP:")
-                                 + texto(l, "CO_CEP") + QStringLiteral(" - ") + texto(l, "CO_MUNICIPIO")
-                                 + QStringLiteral(" UF:") + texto(l, "SG_UF");
+        const AtendimentoArquivo& l = a.registro;
+        const PacienteArquivo& p = a.paciente;
+        const QString procedimento = l.procedimento.trimmed();
+        const QString cid1 = l.cidPrincipal.trimmed();
+        const QString cid2 = l.cidSecundario.trimmed();
+        const QString fonte = codigoFonte(l.fonte.trimmed());
+        const QString operadora = l.operadora.trimmed();
+        const QString motivo = l.motivoSaida.trimmed();
+        const QString endereco = p.logradouro.trimmed() + QStringLiteral(" Nº:") + p.numero.trimmed()
+                                 + QLatin1Char(' ') + p.complemento.trimmed() + QStringLiteral(" CEP:")
+                                 + p.cep.trimmed() + QStringLiteral(" - ") + p.municipio.trimmed()
+                                 + QStringLiteral(" UF:") + p.uf.trimmed();
 
         Banda banda;
-        Linha primeira = linhaDeCampos({esquerda(QStringLiteral("Prontuário:"), prontuarioENome(l), R),
-                                        direita(QStringLiteral("QEV:"), texto(l, "NU_QEV"), R)});
+        Linha primeira = linhaDeCampos({esquerda(QStringLiteral("Prontuário:"), prontuarioENome(a), R),
+                                        direita(QStringLiteral("QEV:"), p.qev.trimmed(), R)});
         primeira.espacoAcima = 1;
         banda << primeira
-              << linhaDeCampos({esquerda(QStringLiteral("Dt Nasc:"), data(l, "DT_NASCIMENTO"), R),
-                                direita(QStringLiteral("Sexo:"), ExibirSexoRelatorio(texto(l, "TP_SEXO")), R)})
+              << linhaDeCampos({esquerda(QStringLiteral("Dt Nasc:"), formatarData(p.nascimento), R),
+                                direita(QStringLiteral("Sexo:"), ExibirSexoRelatorio(p.sexo.trimmed()), R)})
               << linhaDeCampos({direita(QStringLiteral("Logradouro:"), endereco, R)})
-              << linhaDeCampos({esquerda(QStringLiteral("Data da Admissão:"), data(l, "DT_ADMISSAO"), R),
-                                direita(QStringLiteral("Data da Saída:"), data(l, "DT_SAIDA"), R)})
+              << linhaDeCampos({esquerda(QStringLiteral("Data da Admissão:"), formatarData(l.admissao), R),
+                                direita(QStringLiteral("Data da Saída:"), formatarData(l.saida), R)})
               << linhaDeCampos({esquerda(QStringLiteral("CID Principal:"), codigoNome(cid1, nomes.cid(cid1)), R),
                                 direita(QStringLiteral("CID Secundário:"), codigoNome(cid2, nomes.cid(cid2)), R)})
               << linhaDeCampos({direita(QStringLiteral("Procedimento:"),
                                         codigoNome(ExibirProcedimento(procedimento), nomes.procedimento(procedimento)),
                                         R)})
               << linhaDeCampos({esquerda(QStringLiteral("Modalidade:"),
-                                         ExibirModalidadeRelatorio(texto(l, "CO_MODALIDADE")), R),
-                                Campo{QStringLiteral("QTD:"), inteiro(l, "QT_ATENDIMENTO"), R, 14,
+                                         ExibirModalidadeRelatorio(l.modalidade.trimmed()), R),
+                                Campo{QStringLiteral("QTD:"), formatarInteiro(l.quantidade), R, 14,
                                       Alinhamento::Direita},
                                 Campo{}})
               << linhaDeCampos({esquerda(QStringLiteral("Fonte de Remuneração:"), codigoNome(fonte, nomes.fonte(fonte)), R),
@@ -294,14 +274,14 @@ Relatorio montarIndividualizado(const std::vector<Atendimento>& atendimentos, No
                                         R)})
               << linhaDeCampos({esquerda(QStringLiteral("Motivo de Encerramento:"),
                                          codigoNome(motivo, nomes.motivoSaida(motivo)), R),
-                                direita(QStringLiteral("Cód. Beneficiário:"), texto(l, "CO_BENEFICIARIO"), R)})
-              << linhaDeCampos({esquerda(QStringLiteral("Guia TISS:"), texto(l, "NU_TISS"), R),
-                                direita(QStringLiteral("Doc. Óbito:"), texto(l, "NU_DOCUMENTO_OBITO"), R)})
-              << linhaDeCampos({esquerda(QStringLiteral("Dias UTI:"), inteiro(l, "QT_DIAS"), R),
+                                direita(QStringLiteral("Cód. Beneficiário:"), l.beneficiario.trimmed(), R)})
+              << linhaDeCampos({esquerda(QStringLiteral("Guia TISS:"), l.tiss.trimmed(), R),
+                                direita(QStringLiteral("Doc. Óbito:"), l.documentoObito.trimmed(), R)})
+              << linhaDeCampos({esquerda(QStringLiteral("Dias UTI:"), dias(l.diasUti), R),
                                 direita(QStringLiteral("CNPJ Cons Público:"),
-                                        ExibirCnpj(texto(l, "NU_CNPJ_FONTE_REMUNERACAO")), R)})
-              << linhaDeCampos({esquerda(QStringLiteral("CNPJ Reg.ANS:"), ExibirCnpj(texto(l, "NU_CNPJ")), R)})
-              << linhaDeCampos({direita(QStringLiteral("Descr.Proc.:"), texto(l, "DS_PROCEDIMENTO_GENERICO"), R)});
+                                        ExibirCnpj(l.cnpjFonte.trimmed()), R)})
+              << linhaDeCampos({esquerda(QStringLiteral("CNPJ Reg.ANS:"), ExibirCnpj(l.cnpj.trimmed()), R)})
+              << linhaDeCampos({direita(QStringLiteral("Descr.Proc.:"), l.descricaoGenerico.trimmed(), R)});
         if (a.temDnv)
             banda << linhaDnv(a);
         banda.last().reguaAbaixo = true;
@@ -326,28 +306,28 @@ Relatorio montarConsolidado(const std::vector<Atendimento>& atendimentos, Nomes&
 
     // One competence: it goes on every page. Rows of several (a search over all of them): a header
     // each time the competence changes, so that no row is shown under another's competence.
-    const QString primeira = competencia(atendimentos.front().linha);
+    const QString primeira = competencia(atendimentos.front().registro);
     const bool umaCompetencia = std::all_of(atendimentos.begin(), atendimentos.end(),
-                                            [&](const Atendimento& a) { return competencia(a.linha) == primeira; });
+                                            [&](const Atendimento& a) { return competencia(a.registro) == primeira; });
     if (umaCompetencia)
         r.cabecalhoExtra << Linha::campos({{QStringLiteral("Competência:"), primeira}});
 
     QString atual;
     bool primeiroGrupo = true;
     for (const Atendimento& a : atendimentos) {
-        const db::Row& l = a.linha;
+        const AtendimentoArquivo& l = a.registro;
         if (!umaCompetencia && (primeiroGrupo || competencia(l) != atual)) {
             atual = competencia(l);
             primeiroGrupo = false;
             r.novoGrupo({Linha::campos({{QStringLiteral("Competência:"), atual}})});
         }
-        const QString procedimento = texto(l, "CO_PROCEDIMENTO");
-        const QString fonte = codigoFonte(texto(l, "CO_FONTE_REMUNERACAO"));
-        const QString operadora = texto(l, "CO_OPERADORA");
+        const QString procedimento = l.procedimento.trimmed();
+        const QString fonte = codigoFonte(l.fonte.trimmed());
+        const QString operadora = l.operadora.trimmed();
         const QString hifen = QStringLiteral("-");
         r.adicionarLinha({codigoNome(procedimento, nomes.procedimento(procedimento), hifen),
                           codigoNome(fonte, nomes.fonte(fonte), hifen),
-                          codigoNome(operadora, nomes.operadora(operadora), hifen), inteiro(l, "QT_ATENDIMENTO")});
+                          codigoNome(operadora, nomes.operadora(operadora), hifen), formatarInteiro(l.quantidade)});
     }
 
     Linha total = Linha::campos({{QStringLiteral("Total de Registro(s):"), formatarInteiro(r.totalDetalhes())}});
@@ -367,45 +347,46 @@ Relatorio montarGenerico(const std::vector<Atendimento>& atendimentos, Nomes& no
 
     QString prontuarioAtual;
     for (const Atendimento& a : atendimentos) {
-        const db::Row& l = a.linha;
-        const QString prontuario = texto(l, "NU_PRONTUARIO");
+        const AtendimentoArquivo& l = a.registro;
+        const PacienteArquivo& p = a.paciente;
+        const QString prontuario = l.prontuario.trimmed();
         if (r.grupos.isEmpty() || prontuario != prontuarioAtual) {
             prontuarioAtual = prontuario;
-            const QString endereco = texto(l, "DS_LOGRADOURO") + QLatin1Char(' ') + texto(l, "NU_LOGRADOURO")
-                                     + QLatin1Char(' ') + texto(l, "SG_UF");
+            const QString endereco = p.logradouro.trimmed() + QLatin1Char(' ') + p.numero.trimmed()
+                                     + QLatin1Char(' ') + p.uf.trimmed();
             Linha ultima = linhaDeCampos({direita(QStringLiteral("Logradouro:"), endereco, R)});
             ultima.reguaAbaixo = true;
-            r.novoGrupo({linhaDeCampos({esquerda(QStringLiteral("Prontuário:"), prontuarioENome(l), R),
-                                        direita(QStringLiteral("QEV:"), texto(l, "NU_QEV"), R)}),
-                         linhaDeCampos({esquerda(QStringLiteral("Dt Nascimento:"), data(l, "DT_NASCIMENTO"), R),
-                                        direita(QStringLiteral("Sexo:"), ExibirSexoRelatorio(texto(l, "TP_SEXO")), R)}),
+            r.novoGrupo({linhaDeCampos({esquerda(QStringLiteral("Prontuário:"), prontuarioENome(a), R),
+                                        direita(QStringLiteral("QEV:"), p.qev.trimmed(), R)}),
+                         linhaDeCampos({esquerda(QStringLiteral("Dt Nascimento:"), formatarData(p.nascimento), R),
+                                        direita(QStringLiteral("Sexo:"), ExibirSexoRelatorio(p.sexo.trimmed()), R)}),
                          ultima});
         }
-        const QString procedimento = texto(l, "CO_PROCEDIMENTO");
-        const QString cid1 = texto(l, "CO_CID_PRINCIPAL");
-        const QString cid2 = texto(l, "CO_CID_SECUNDARIO");
-        const QString fonte = codigoFonte(texto(l, "CO_FONTE_REMUNERACAO"));
-        const QString motivo = texto(l, "CO_MOTIVO_SAIDA");
+        const QString procedimento = l.procedimento.trimmed();
+        const QString cid1 = l.cidPrincipal.trimmed();
+        const QString cid2 = l.cidSecundario.trimmed();
+        const QString fonte = codigoFonte(l.fonte.trimmed());
+        const QString motivo = l.motivoSaida.trimmed();
 
         Banda banda;
-        Linha primeira = linhaDeCampos({esquerda(QStringLiteral("Dt Admissão:"), data(l, "DT_ADMISSAO"), R),
-                                        direita(QStringLiteral("Dt Saída:"), data(l, "DT_SAIDA"), R)});
+        Linha primeira = linhaDeCampos({esquerda(QStringLiteral("Dt Admissão:"), formatarData(l.admissao), R),
+                                        direita(QStringLiteral("Dt Saída:"), formatarData(l.saida), R)});
         primeira.espacoAcima = 1;
         banda << primeira
-              << linhaDeCampos({esquerda(QStringLiteral("Dias UTI:"), inteiro(l, "QT_DIAS"), R),
-                                direita(QStringLiteral("Modalidade:"), ExibirModalidadeRelatorio(texto(l, "CO_MODALIDADE")),
+              << linhaDeCampos({esquerda(QStringLiteral("Dias UTI:"), dias(l.diasUti), R),
+                                direita(QStringLiteral("Modalidade:"), ExibirModalidadeRelatorio(l.modalidade.trimmed()),
                                         R)})
               << linhaDeCampos({direita(QStringLiteral("Procedimento:"),
                                         codigoNome(procedimento, nomes.procedimento(procedimento), QStringLiteral("-")),
                                         R)})
-              << linhaDeCampos({esquerda(QStringLiteral("Quantidade:"), inteiro(l, "QT_ATENDIMENTO"), R),
-                                direita(QStringLiteral("Guia TISS:"), texto(l, "NU_TISS"), R)})
+              << linhaDeCampos({esquerda(QStringLiteral("Quantidade:"), formatarInteiro(l.quantidade), R),
+                                direita(QStringLiteral("Guia TISS:"), l.tiss.trimmed(), R)})
               << linhaDeCampos({esquerda(QStringLiteral("CID Princ:"), codigoNome(cid1, nomes.cid(cid1)), R),
                                 direita(QStringLiteral("CID Sec:"), codigoNome(cid2, nomes.cid(cid2)), R)})
               << linhaDeCampos({esquerda(QStringLiteral("Fonte Remuneração:"), codigoNome(fonte, nomes.fonte(fonte)), R),
                                 direita(QStringLiteral("Motivo Encerramento:"), codigoNome(motivo, nomes.motivoSaida(motivo)),
                                         R)})
-              << linhaDeCampos({direita(QStringLiteral("Descr. Proc.:"), texto(l, "DS_PROCEDIMENTO_GENERICO"), R)});
+              << linhaDeCampos({direita(QStringLiteral("Descr. Proc.:"), l.descricaoGenerico.trimmed(), R)});
         banda.last().reguaAbaixo = true;
         r.adicionarDetalhe(banda);
     }
@@ -454,13 +435,14 @@ Relatorio montarFicha(const Atendimento& a, Nomes& nomes, const CabecalhoPagina&
 {
     Relatorio r;
     r.cabecalho = comTitulo(cabecalho, TituloFicha());
-    const db::Row& l = a.linha;
-    const QString procedimento = texto(l, "CO_PROCEDIMENTO");
-    const QString cid1 = texto(l, "CO_CID_PRINCIPAL");
-    const QString cid2 = texto(l, "CO_CID_SECUNDARIO");
-    const QString fonte = codigoFonte(texto(l, "CO_FONTE_REMUNERACAO"));
-    const QString operadora = texto(l, "CO_OPERADORA");
-    const QString motivo = texto(l, "CO_MOTIVO_SAIDA");
+    const AtendimentoArquivo& l = a.registro;
+    const PacienteArquivo& p = a.paciente;
+    const QString procedimento = l.procedimento.trimmed();
+    const QString cid1 = l.cidPrincipal.trimmed();
+    const QString cid2 = l.cidSecundario.trimmed();
+    const QString fonte = codigoFonte(l.fonte.trimmed());
+    const QString operadora = l.operadora.trimmed();
+    const QString motivo = l.motivoSaida.trimmed();
 
     // Column stops shared by the rows, so that the boxes of one row stand under those of the other.
     constexpr double C1 = 38, C2 = 42, C3 = 55, Meia = 95;
@@ -468,39 +450,39 @@ Relatorio montarFicha(const Atendimento& a, Nomes& nomes, const CabecalhoPagina&
     Linha titulo = secao(QStringLiteral("Dados do Paciente"));
     titulo.espacoAcima = 0;
     banda << titulo
-          << linhaDeCaixas({caixa(QStringLiteral("Prontuário"), texto(l, "NU_PRONTUARIO"), C1),
-                            caixa(QStringLiteral("QEV"), texto(l, "NU_QEV"), C2),
-                            caixa(QStringLiteral("Nome do Paciente"), texto(l, "NO_PACIENTE"))})
-          << linhaDeCaixas({caixa(QStringLiteral("Data de Nascimento"), data(l, "DT_NASCIMENTO"), C1),
-                            caixa(QStringLiteral("Sexo"), ExibirSexoRelatorio(texto(l, "TP_SEXO")), C2),
-                            caixa(QStringLiteral("Logradouro"), texto(l, "DS_LOGRADOURO"))})
-          << linhaDeCaixas({caixa(QStringLiteral("Número"), texto(l, "NU_LOGRADOURO"), C1),
-                            caixa(QStringLiteral("Complemento"), texto(l, "DS_COMPLEMENTO"), C2),
-                            caixa(QStringLiteral("CEP"), texto(l, "CO_CEP"), C3),
-                            caixa(QStringLiteral("UF"), texto(l, "SG_UF"))})
+          << linhaDeCaixas({caixa(QStringLiteral("Prontuário"), l.prontuario.trimmed(), C1),
+                            caixa(QStringLiteral("QEV"), p.qev.trimmed(), C2),
+                            caixa(QStringLiteral("Nome do Paciente"), p.nome.trimmed())})
+          << linhaDeCaixas({caixa(QStringLiteral("Data de Nascimento"), formatarData(p.nascimento), C1),
+                            caixa(QStringLiteral("Sexo"), ExibirSexoRelatorio(p.sexo.trimmed()), C2),
+                            caixa(QStringLiteral("Logradouro"), p.logradouro.trimmed())})
+          << linhaDeCaixas({caixa(QStringLiteral("Número"), p.numero.trimmed(), C1),
+                            caixa(QStringLiteral("Complemento"), p.complemento.trimmed(), C2),
+                            caixa(QStringLiteral("CEP"), p.cep.trimmed(), C3),
+                            caixa(QStringLiteral("UF"), p.uf.trimmed())})
           << secao(QStringLiteral("Dados do Atendimento"))
           << linhaDeCaixas({caixa(QStringLiteral("Competência"), competencia(l), C1),
-                            caixa(QStringLiteral("Data da Admissão"), data(l, "DT_ADMISSAO"), C2),
-                            caixa(QStringLiteral("Data da Saída"), data(l, "DT_SAIDA"), C3),
-                            caixa(QStringLiteral("Modalidade"), ExibirModalidadeRelatorio(texto(l, "CO_MODALIDADE")))})
+                            caixa(QStringLiteral("Data da Admissão"), formatarData(l.admissao), C2),
+                            caixa(QStringLiteral("Data da Saída"), formatarData(l.saida), C3),
+                            caixa(QStringLiteral("Modalidade"), ExibirModalidadeRelatorio(l.modalidade.trimmed()))})
           << linhaDeCaixas({caixa(QStringLiteral("Diagnóstico Principal"), codigoNome(cid1, nomes.cid(cid1)), Meia),
                             caixa(QStringLiteral("Diagnóstico Secundário"), codigoNome(cid2, nomes.cid(cid2)))})
           << linhaDeCaixas({caixa(QStringLiteral("Procedimento"),
                                   codigoNome(ExibirProcedimento(procedimento), nomes.procedimento(procedimento))),
-                            caixa(QStringLiteral("Quantidade"), inteiro(l, "QT_ATENDIMENTO"), C3)})
+                            caixa(QStringLiteral("Quantidade"), formatarInteiro(l.quantidade), C3)})
           << linhaDeCaixas({caixa(QStringLiteral("Descrição Procedimento Genérico"),
-                                  texto(l, "DS_PROCEDIMENTO_GENERICO"))})
+                                  l.descricaoGenerico.trimmed())})
           << linhaDeCaixas({caixa(QStringLiteral("Fonte de Remuneração"), codigoNome(fonte, nomes.fonte(fonte)), Meia),
                             caixa(QStringLiteral("CNPJ Consórcio Público"),
-                                  ExibirCnpj(texto(l, "NU_CNPJ_FONTE_REMUNERACAO"))),
-                            caixa(QStringLiteral("Guia TISS"), texto(l, "NU_TISS"), C3)})
+                                  ExibirCnpj(l.cnpjFonte.trimmed())),
+                            caixa(QStringLiteral("Guia TISS"), l.tiss.trimmed(), C3)})
           << linhaDeCaixas({caixa(QStringLiteral("Registro ANS"), codigoNome(operadora, nomes.operadora(operadora)), Meia),
-                            caixa(QStringLiteral("Cód. Beneficiário"), texto(l, "CO_BENEFICIARIO")),
-                            caixa(QStringLiteral("CNPJ"), ExibirCnpj(texto(l, "NU_CNPJ")), C3)})
+                            caixa(QStringLiteral("Cód. Beneficiário"), l.beneficiario.trimmed()),
+                            caixa(QStringLiteral("CNPJ"), ExibirCnpj(l.cnpj.trimmed()), C3)})
           << linhaDeCaixas({caixa(QStringLiteral("Motivo de Encerramento"), codigoNome(motivo, nomes.motivoSaida(motivo)),
                                   Meia),
-                            caixa(QStringLiteral("Doc. Óbito"), documentoObito(texto(l, "NU_DOCUMENTO_OBITO"))),
-                            caixa(QStringLiteral("Dias UTI"), inteiro(l, "QT_DIAS"), C3)});
+                            caixa(QStringLiteral("Doc. Óbito"), documentoObito(l.documentoObito.trimmed())),
+                            caixa(QStringLiteral("Dias UTI"), dias(l.diasUti), C3)});
     if (a.temDnv) {
         Linha parto;
         for (int i = 0; i < VagasDnv; ++i)
@@ -635,7 +617,7 @@ ListagemPreparada RelatorioAtendimento(db::Connection& principal, db::Connection
         return {montarIndividualizado(atendimentos, nomes, cabecalho), {}};
     if (filtro.ordemConsolidado == OrdemConsolidado::NomeProcedimento) {
         std::stable_sort(atendimentos.begin(), atendimentos.end(), [&](const Atendimento& a, const Atendimento& b) {
-            return nomes.procedimento(texto(a.linha, "CO_PROCEDIMENTO")) < nomes.procedimento(texto(b.linha, "CO_PROCEDIMENTO"));
+            return nomes.procedimento(a.registro.procedimento.trimmed()) < nomes.procedimento(b.registro.procedimento.trimmed());
         });
     }
     return {montarConsolidado(atendimentos, nomes, cabecalho), {}};
@@ -670,7 +652,8 @@ ListagemPreparada ListagemAtendimentosConsolidados(db::Connection& principal, db
                                                    const QString& ordem, const CabecalhoPagina& cabecalho)
 {
     // No patient is joined: the conditions may name any column of the care record unqualified.
-    QString sql = QStringLiteral("SELECT %1 FROM TB_ATENDIMENTO A").arg(ColunasAtendimento);
+    QString sql = QStringLiteral("SELECT ") + linha_atendimento::ColunasAtendimento()
+                  + QStringLiteral(" FROM TB_ATENDIMENTO A");
     if (!condicao.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE (") + condicao + QLatin1Char(')');
     if (!ordem.trimmed().isEmpty())

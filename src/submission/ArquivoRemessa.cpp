@@ -98,6 +98,13 @@ QStringList lerDnvs(const QString& linha)
     return dnvs;
 }
 
+// The submission's three positions of intensive-care days; days that do not fit go as none.
+int diasQueCabem(const AtendimentoArquivo& a)
+{
+    const int dias = a.diasUti.value_or(0);
+    return dias > 999 ? 0 : dias;
+}
+
 } // namespace
 
 MontagemLinha::MontagemLinha(const LayoutArquivo& layout, QString registro)
@@ -186,7 +193,7 @@ MontagemLinha& MontagemLinha::Individual(const AtendimentoArquivo& a, const QStr
         .Data("DT_SAIDA", a.saida, semData)
         .Texto("CO_MODALIDADE", a.modalidade)
         .Texto("CO_MOTIVO_SAIDA", a.motivoSaida)
-        .Numero("QT_DIAS", a.diasUti)
+        .Numero("QT_DIAS", a.diasUti.value_or(0))
         .Texto("CO_CID_PRINCIPAL", a.cidPrincipal)
         .Texto("CO_CID_SECUNDARIO", a.cidSecundario)
         .Texto("NU_CNPJ", a.cnpj)
@@ -269,7 +276,7 @@ LinhaGerada Linha(const AtendimentoArquivo& a)
         .Data("DT_SAIDA", a.saida, DataNaoInformada)
         .Texto("CO_MODALIDADE", a.modalidade)
         .Texto("CO_MOTIVO_SAIDA", a.motivoSaida)
-        .Numero("QT_DIAS", a.diasUti > 999 ? 0 : a.diasUti) // "000" where the days do not fit
+        .Numero("QT_DIAS", diasQueCabem(a)) // "000" where the days do not fit
         .Texto("CO_CID_PRINCIPAL", a.cidPrincipal)
         .Texto("CO_CID_SECUNDARIO", a.cidSecundario)
         .Texto("NU_CNPJ", a.cnpj)
@@ -346,7 +353,7 @@ AtendimentoArquivo Normalizar(const AtendimentoArquivo& a)
     n.saida = semDiaZero(a.saida);
     n.modalidade = zeroEsquerda(a.modalidade, remessa("CO_MODALIDADE"));
     n.motivoSaida = CompletarDireita(a.motivoSaida, remessa("CO_MOTIVO_SAIDA").tamanho, kZero);
-    n.diasUti = a.diasUti > 999 ? 0 : a.diasUti;
+    n.diasUti = diasQueCabem(a);
     n.cidPrincipal = nuloSeZeros(a.cidPrincipal);
     n.cidSecundario = nuloSeZeros(a.cidSecundario);
     n.cnpj = nuloSeZeros(zeroEsquerda(a.cnpj, remessa("NU_CNPJ")));

@@ -75,7 +75,7 @@ qint64 GravacaoImportacao::GravarAtendimento(const AtendimentoArquivo& a, const 
             {QStringLiteral("SAIDA"), individual(data(a.saida))},
             {QStringLiteral("MOD"), individual(texto(a.modalidade))},
             {QStringLiteral("MOTIVO"), individual(texto(a.motivoSaida))},
-            {QStringLiteral("DIAS"), individual(a.diasUti)},
+            {QStringLiteral("DIAS"), individual(a.diasUti.value_or(0))},
             {QStringLiteral("CID1"), individual(codigo(a.cidPrincipal))},
             {QStringLiteral("CID2"), individual(codigo(a.cidSecundario))},
             {QStringLiteral("CNPJ"), individual(codigo(a.cnpj))},

@@ -246,6 +246,139 @@ void linhaForaDoLayout(LogErros& log, qint64 numero, const QString& motivo)
     log.Bloco(numero, {QStringLiteral(" ") + motivo}, QStringLiteral(" MSG: LINHA FORA DO LAYOUT"));
 }
 
+// The lines of one file, each checked and, while no line was refused, stored in the import's
+// transaction.
+class ImportacaoLinhas
+{
+public:
+    ImportacaoLinhas(TDMQIRO01& dm, db::Transaction& transacao, QString vrak, ResultadoImportacaoRemessa& r)
+        : transacao_(transacao), vrak_(std::move(vrak)), r_(r), consultas_(dm.QIRO01TABS(), dm.QIRO01()),
+          sql_(dm.QIRO01()), gravacao_(dm.QIRO01(), transacao)
+    {
+    }
+
+    // Every line of the file; false when the database refused a record, which ends the import (the
+    // transaction is rolled back and `r` says why).
+    bool Ler(QFile& texto, const AcompanhamentoImportacaoRemessa& acompanhamento)
+    {
+        LeitorLinhas leitor(texto, LinhaRemessaImportacao::Largura);
+        for (;;) {
+            QString linha;
+            const LeitorLinhas::Leitura leitura = leitor.proxima(linha);
+            if (leitura == LeitorLinhas::Fim)
+                break;
+            if (leitura == LeitorLinhas::ErroLeitura)
+                throw std::runtime_error(leitor.motivo().toStdString());
+            const qint64 numero = leitor.numero();
+            if (leitura == LeitorLinhas::Invalida) {
+                ++comDados_;
+                linhaForaDoLayout(log_, numero, leitor.motivo());
+            } else if (leitura == LeitorLinhas::Conteudo) {
+                ++comDados_;
+                const LinhaRemessaImportacao l = LinhaRemessaImportacao::Ler(linha);
+                if (numero == 1) {
+                    r_.competencia = l.competencia;
+                    r_.numero = l.vrak + l.competencia;
+                }
+                if (const QString curta = LinhaCurta(linha, LinhaRemessaImportacao::Layout(l.tipo)); !curta.isEmpty())
+                    linhaForaDoLayout(log_, numero, curta);
+                else if (!importarLinha(l, numero))
+                    return false;
+            }
+            if (acompanhamento.avancar)
+                acompanhamento.avancar(numero);
+        }
+        return true;
+    }
+
+    // Lines with something on them, laid out or not.
+    qint64 ComDados() const { return comDados_; }
+    const LogErros& Log() const { return log_; }
+
+private:
+    // Checks a line and, while no line was refused, stores it; false when the database refused its
+    // record.
+    bool importarLinha(const LinhaRemessaImportacao& l, qint64 numero)
+    {
+        QString dataInvalida;
+        const AtendimentoArquivo a = atendimentoDaLinha(l, dataInvalida);
+        // Once a line is refused nothing will stay: the rest is only checked.
+        if (!conferir(l, numero, r_.competencia, vrak_, dataInvalida, log_) || log_.Erros() > 0)
+            return true;
+        QString tipoZyv;
+        consultas_.LocalizarProcedimento(a.procedimento, tipoZyv);
+        if (!a.consolidado() && !gravarPaciente(l, a, numero))
+            return true;
+        try {
+            substituir(sql_, transacao_, a);
+            gravacao_.GravarAtendimento(a, tipoZyv);
+        } catch (const db::Error& e) {
+            transacao_.rollback();
+            r_.situacao = ResultadoImportacaoRemessa::ErroGravacao;
+            r_.motivo = QStringLiteral("Linha: %1 %2").arg(numero).arg(e.text().simplified());
+            return false;
+        }
+        return true;
+    }
+
+    // A patient the database refuses is a refused line, not the end of the import.
+    bool gravarPaciente(const LinhaRemessaImportacao& l, const AtendimentoArquivo& a, qint64 numero)
+    {
+        try {
+            gravacao_.GravarPaciente(a.prontuario, *a.paciente);
+        } catch (const db::Error& e) {
+            log_.Bloco(numero,
+                       {QStringLiteral(" Prontuário: ") + l.prontuario + QStringLiteral(" Competência: ") + l.competencia,
+                        QStringLiteral(" Nome do Paciente: ") + l.nome},
+                       QStringLiteral(" MSG: ERRO AO GRAVAR O PACIENTE: ") + e.text().simplified());
+            return false;
+        }
+        return true;
+    }
+
+    db::Transaction& transacao_;
+    const QString vrak_;
+    ResultadoImportacaoRemessa& r_;
+    UFuncoes::Consultas consultas_;
+    db::PreparedStatements sql_;
+    GravacaoImportacao gravacao_;
+    LogErros log_;
+    qint64 comDados_ = 0;
+};
+
+// The history row of the received submission, totalled from the records just stored.
+HistoricoRemessa gravarHistorico(TDMQIRO01& dm, db::Transaction& transacao, const ResultadoImportacaoRemessa& r,
+                                 const QTime& hora)
+{
+    HistoricoRemessa h;
+    h.numero = r.numero;
+    h.competencia = r.competencia;
+    h.tipo = TipoRemessa::Recebida;
+    h.data = dm.DataConexao;
+    h.hora = hora;
+    TotalizarHistorico(dm.QIRO01(), transacao, h, QStringLiteral("ST_ATENDIMENTO = '0'"));
+    h.registrosLidos = r.lidos;
+    h.situacao = QStringLiteral("1");
+    InserirHistorico(dm.QIRO01(), transacao, h);
+    return h;
+}
+
+// The import stands from here on: a protocol that cannot be saved is told, not undone.
+void salvarProtocolo(TDMQIRO01& dm, ResultadoImportacaoRemessa& r, const QDateTime& agora)
+{
+    try {
+        HistoricoRemessas historico(dm.QIRO01());
+        const std::optional<HistoricoRemessa> ultima = historico.Ultima(r.numero, r.competencia, TipoRemessa::Recebida);
+        const protocolo::DadosProtocolo dados = protocolo::LerDadosProtocolo(
+            dm.QIRO01(), ultima.value_or(*r.remessa), protocolo::TituloImportados(), dm.DataConexao);
+        const QString pdf = protocolo::ArquivoProtocoloPdf(dm.PastaSistema, protocolo::PrefixoProtocoloImportacao(), agora);
+        if (protocolo::SalvarProtocoloPdf(dados, pdf, &r.erroProtocolo))
+            r.protocolo = pdf;
+    } catch (const db::Error& e) {
+        r.erroProtocolo = e.text().simplified();
+    }
+}
+
 } // namespace
 
 UFuncoes::Aviso AvisoArquivoNaoEncontrado()
@@ -315,101 +448,29 @@ ResultadoImportacaoRemessa ImportacaoRemessa::Executar(const QString& arquivo, c
     if (acompanhamento.definirTotal)
         acompanhamento.definirTotal(r.lidos);
 
-    db::Connection& principal = dm_.QIRO01();
-    db::Transaction transacao(principal, db::Transaction::Access::Bulk);
+    db::Transaction transacao(dm_.QIRO01(), db::Transaction::Access::Bulk);
     try {
         if (!dm_.AtualizarEstabelecimento()) {
             r.situacao = R::Falhou;
             r.motivo = QStringLiteral("ESTABELECIMENTO NÃO CADASTRADO!");
             return r;
         }
-        const QString vrak = dm_.VrakEstabelecimento.trimmed();
-        UFuncoes::Consultas consultas(dm_.QIRO01TABS(), principal);
-        db::PreparedStatements sql(principal);
-        GravacaoImportacao gravacao(principal, transacao);
-        LogErros log;
-        // Checks a line and, while no line was refused, stores it; false when the database refused
-        // its record, which ends the import.
-        const auto importarLinha = [&](const LinhaRemessaImportacao& l, qint64 numero) {
-            QString dataInvalida;
-            const AtendimentoArquivo a = atendimentoDaLinha(l, dataInvalida);
-            // Once a line is refused nothing will stay: the rest is only checked.
-            if (!conferir(l, numero, r.competencia, vrak, dataInvalida, log) || log.Erros() > 0)
-                return true;
-            QString tipoZyv;
-            consultas.LocalizarProcedimento(a.procedimento, tipoZyv);
-            if (!a.consolidado()) {
-                try {
-                    gravacao.GravarPaciente(a.prontuario, *a.paciente);
-                } catch (const db::Error& e) {
-                    log.Bloco(numero,
-                              {QStringLiteral(" Prontuário: ") + l.prontuario + QStringLiteral(" Competência: ") + l.competencia,
-                               QStringLiteral(" Nome do Paciente: ") + l.nome},
-                              QStringLiteral(" MSG: ERRO AO GRAVAR O PACIENTE: ") + e.text().simplified());
-                    return true;
-                }
-            }
-            try {
-                substituir(sql, transacao, a);
-                gravacao.GravarAtendimento(a, tipoZyv);
-            } catch (const db::Error& e) {
-                transacao.rollback();
-                r.situacao = R::ErroGravacao;
-                r.motivo = QStringLiteral("Linha: %1 %2").arg(numero).arg(e.text().simplified());
-                return false;
-            }
-            return true;
-        };
-        LeitorLinhas leitor(texto, LinhaRemessaImportacao::Largura);
-        qint64 comDados = 0;
-        for (;;) {
-            QString linha;
-            const LeitorLinhas::Leitura leitura = leitor.proxima(linha);
-            if (leitura == LeitorLinhas::Fim)
-                break;
-            if (leitura == LeitorLinhas::ErroLeitura)
-                throw std::runtime_error(leitor.motivo().toStdString());
-            const qint64 numero = leitor.numero();
-            if (leitura == LeitorLinhas::Invalida) {
-                ++comDados;
-                linhaForaDoLayout(log, numero, leitor.motivo());
-            } else if (leitura == LeitorLinhas::Conteudo) {
-                ++comDados;
-                const LinhaRemessaImportacao l = LinhaRemessaImportacao::Ler(linha);
-                if (numero == 1) {
-                    r.competencia = l.competencia;
-                    r.numero = l.vrak + l.competencia;
-                }
-                if (const QString curta = LinhaCurta(linha, LinhaRemessaImportacao::Layout(l.tipo)); !curta.isEmpty())
-                    linhaForaDoLayout(log, numero, curta);
-                else if (!importarLinha(l, numero))
-                    return r;
-            }
-            if (acompanhamento.avancar)
-                acompanhamento.avancar(numero);
-        }
+        ImportacaoLinhas linhas(dm_, transacao, dm_.VrakEstabelecimento.trimmed(), r);
+        if (!linhas.Ler(texto, acompanhamento))
+            return r;
         // A file of blank lines would enter the history as a remessa of no number.
-        if (comDados == 0) {
+        if (linhas.ComDados() == 0) {
             transacao.rollback();
             r.situacao = R::Vazio;
             return r;
         }
-        if (log.Erros() > 0) {
+        if (linhas.Log().Erros() > 0) {
             transacao.rollback();
             r.situacao = R::ComErro;
-            r.log = log.Linhas();
+            r.log = linhas.Log().Linhas();
             return r;
         }
-        HistoricoRemessa h;
-        h.numero = r.numero;
-        h.competencia = r.competencia;
-        h.tipo = TipoRemessa::Recebida;
-        h.data = dm_.DataConexao;
-        h.hora = Agora().time();
-        TotalizarHistorico(principal, transacao, h, QStringLiteral("ST_ATENDIMENTO = '0'"));
-        h.registrosLidos = r.lidos;
-        h.situacao = QStringLiteral("1");
-        InserirHistorico(principal, transacao, h);
+        const HistoricoRemessa h = gravarHistorico(dm_, transacao, r, Agora().time());
         transacao.commit();
         r.remessa = h;
     } catch (const std::exception& e) {
@@ -420,19 +481,6 @@ ResultadoImportacaoRemessa ImportacaoRemessa::Executar(const QString& arquivo, c
         r.motivo = banco ? banco->text().simplified() : QString::fromUtf8(e.what());
         return r;
     }
-
-    // The import stands from here on: a protocol that cannot be saved is told, not undone.
-    try {
-        HistoricoRemessas historico(principal);
-        const std::optional<HistoricoRemessa> ultima = historico.Ultima(r.numero, r.competencia, TipoRemessa::Recebida);
-        const protocolo::DadosProtocolo dados = protocolo::LerDadosProtocolo(
-            principal, ultima.value_or(*r.remessa), protocolo::TituloImportados(), dm_.DataConexao);
-        const QString pdf =
-            protocolo::ArquivoProtocoloPdf(dm_.PastaSistema, protocolo::PrefixoProtocoloImportacao(), Agora());
-        if (protocolo::SalvarProtocoloPdf(dados, pdf, &r.erroProtocolo))
-            r.protocolo = pdf;
-    } catch (const db::Error& e) {
-        r.erroProtocolo = e.text().simplified();
-    }
+    salvarProtocolo(dm_, r, Agora());
     return r;
 }

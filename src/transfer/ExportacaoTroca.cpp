@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/Query.h"
 #include "records/LeituraAtendimentos.h"
+#include "records/LinhaAtendimento.h"
 #include "transfer/ArquivoTroca.h"
 
 #include <QDir>

@@ -59,6 +59,7 @@ AtendimentoArquivo semPaciente()
     a.quantidade = 2;
     a.prontuario = "000000000099";
     a.registrosCivis = 0;
+    a.diasUti = 0;
     return a;
 }
 
