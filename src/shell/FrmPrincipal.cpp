@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QCursor>
-#include <algorithm>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
